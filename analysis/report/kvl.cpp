@@ -1,0 +1,173 @@
+#include <cstdarg>
+#include <string>
+
+#include "analysis/model/tables.h"
+#include "analysis/model/values.h"
+#include "analysis/report/report.h"
+#include "analysis/topology/topology.h"
+
+namespace zolmet {
+
+namespace {
+
+constexpr int WALK_MAX = 200;  // branches one walk may record
+
+signed char coord(int t, int i) { return static_cast<signed char>(term_xy[t][i]); }
+
+// One walk: its branches in walk order and the direction each is travelled
+// in (+1 along the branch, -1 against it).
+struct kvl_walk {
+    int bran[WALK_MAX];
+    int dir[WALK_MAX];
+    int bn;
+};
+
+// At terminal t0, reached with heading r0, the element to leave by: the
+// first with the highest preference (turn one step on, straight on, turn
+// one step back), or the arriving element e0 itself when none is above
+// turning back. Branches already marked are not taken.
+int leave_choose(int t0, int e0, int r0, const int* bran_mark) {
+    int e2 = e0, r2 = r0 + 2;
+    for_each_term_elem(t0, [&](int e1) {
+        if (elem_kind(e1) == 'G' || bran_mark[elem_bran[e1]]) return;
+        int d1 = elem_terms[0][e1] == t0 ? +1 : -1;
+        int r1 = elem_rot(e1) + 1 - d1;
+        if ((r1 - r0 + 6) % 4 > (r2 - r0 + 6) % 4) {
+            e2 = e1;
+            r2 = r1;
+        }
+    });
+    return e2;
+}
+
+// Walks from element e round its window. Returns false when the walk does
+// not come back to its start terminal within WALK_MAX branches.
+bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
+    int b = elem_bran[e];
+    int d = (elem_rot(e) + 1) % 4 < 2 ? +1 : -1;
+    w.bran[0] = b;
+    w.dir[0] = elem_dir[e] * d;
+    int t = w.dir[0] == +1 ? bran_start(b) : bran_end(b);
+    int t0 = w.dir[0] == +1 ? bran_end(b) : bran_start(b);
+    w.bn = 1;
+    while (t0 != t) {
+        if (w.bn == WALK_MAX) return false;
+        int last = w.bn - 1;
+        int e0 = w.dir[last] == +1 ? bran_last(w.bran[last]) : bran_first(w.bran[last]);
+        int r0 = elem_rot(e0) + 1 - w.dir[last] * elem_dir[e0];
+        int e2 = leave_choose(t0, e0, r0, bran_mark);
+        int d2 = elem_terms[0][e2] == t0 ? +1 : -1;
+        int b2 = elem_bran[e2];
+        w.bran[w.bn] = b2;
+        w.dir[w.bn] = elem_dir[e2] * d2;
+        t0 = w.dir[w.bn] == +1 ? bran_end(b2) : bran_start(b2);
+        w.bn++;
+    }
+    *start = t;
+    return true;
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, args);
+    va_end(args);
+    std::string text(n > 0 ? n : 0, '\0');
+    std::vsnprintf(&text[0], text.size() + 1, fmt, again);
+    va_end(again);
+    return text;
+}
+
+// The terms of element e1 crossed in the walk: k-th branch b1 travelled in
+// direction dir, and the element itself from its terminal 0 to 1 when s is +1.
+void terms_append(int e1, int b1, int dir, int s, std::string& eq, std::string& values) {
+    const char* name = elem_name[e1];
+    char k = elem_kind(e1);
+    if (anal == 0) {
+        if (k == 'R') eq += format("%cI%d*%s", "-?+"[dir * bran_i_dir[b1] + 1], b1 + 1, name);
+        else if (k == 'E') eq += format("%c%s", "-?+"[s + 1], name);
+        return;
+    }
+    phasor I = bran_I[b1];
+    if (k == 'R' || k == 'C' || k == 'L') {
+        double val = value_of(elem_value[e1]);
+        double re, im;
+        if (k == 'R') {
+            re = dir * val * I.Re;
+            im = dir * val * I.Im;
+        } else if (k == 'C') {
+            re = dir * I.Im / val / omega;
+            im = -dir * I.Re / val / omega;
+        } else {
+            re = -dir * val * omega * I.Im;
+            im = dir * val * omega * I.Re;
+        }
+        eq += format("%cV%s", "-?+"[dir + 1], name);
+        values += format(" %cV%s=%G,%G", "-? "[dir + 1], name, re, im);
+    } else if (k == 'E') {
+        phasor Val = phasor_of(elem_value[e1]);
+        eq += format("%c%s", "-?+"[s + 1], name);
+        values += format(" %c%s=%G,%G", "-? "[s + 1], name, s * Val.Re, s * Val.Im);
+    }
+}
+
+void loop_fprint(FILE* fp, const kvl_walk& w, int t) {
+    std::string kvl_terms, kvl_eq, kvl_values;
+    int t0 = t, r0 = -1;
+    for (int k = 0; k < w.bn; k++) {
+        int b1 = w.bran[k];
+        int elem[ELEM_MAX];
+        int en = 0;
+        for_each_bran_elem(b1, [&](int e) { elem[en++] = e; });
+        for (int i = 0; i < en; i++) {
+            int e1 = w.dir[k] == +1 ? elem[i] : elem[en - 1 - i];
+            int s = w.dir[k] * elem_dir[e1];
+            int r1 = (elem_rot(e1) + 1 - s) % 4;
+            int t1 = s == -1 ? elem_terms[0][e1] : elem_terms[1][e1];
+            // Corners: the terminals where the heading changes.
+            if (r1 != r0) kvl_terms += format(" %s", term_xy[t0]);
+            t0 = t1;
+            r0 = r1;
+            terms_append(e1, b1, w.dir[k], s, kvl_eq, kvl_values);
+        }
+    }
+    kvl_terms += format(" %s", term_xy[t0]);
+    std::fprintf(fp, "loop %s: %s=0 %s\n", kvl_terms.c_str(), kvl_eq.c_str(), kvl_values.c_str());
+}
+
+}  // namespace
+
+int elem_rot(int e) {
+    int t0 = elem_terms[0][e], t1 = elem_terms[1][e];
+    signed char x0 = coord(t0, 0), y0 = coord(t0, 2);
+    signed char x1 = coord(t1, 0), y1 = coord(t1, 2);
+    return (y0 > y1) + 2 * (x0 > x1) + 3 * (y0 < y1);
+}
+
+// Each branch starts at most one walk, and a branch that has started one
+// takes part in no later walk, so the walks follow the windows of the
+// drawing one after the other. A walk that comes back over its own first
+// branch (a dead end) writes nothing, and neither does one that never
+// comes back to its start.
+void KVL_fprint(FILE* fp) {
+    int bran_mark[BRAN_MAX];
+    for (int b = 0; b < bran_n; b++) bran_mark[b] = 0;
+    kvl_walk w;
+    for (int o = 0; o < elem_n; o++) {
+        int e = elem_order[o];
+        int b = elem_bran[e];
+        if (elem_kind(e) == 'G' || bran_mark[b]) continue;
+        int t = -1;
+        bool closed = walk_trace(e, bran_mark, w, &t);
+        bran_mark[b] = 1;
+        if (!closed) continue;
+        if (w.bn > 1 && w.bran[w.bn - 1] == w.bran[0]) continue;
+        loop_fprint(fp, w, t);
+    }
+    std::fprintf(fp, "\n");
+}
+
+}  // namespace zolmet

@@ -1,0 +1,20 @@
+// The result listings: node voltages, branch currents and Kirchhoff's laws.
+#ifndef ZOLMET_ANALYSIS_REPORT_REPORT_H
+#define ZOLMET_ANALYSIS_REPORT_REPORT_H
+
+#include <cstdio>
+
+namespace zolmet {
+
+void node_v_fprint(FILE* fp);  // one line per node: voltage and terminals
+void bran_i_fprint(FILE* fp);  // one line per branch: current and its chain
+void KCL_fprint(FILE* fp);     // current law at each terminal where branches meet
+void KVL_fprint(FILE* fp);     // voltage law around the loops of the drawing
+
+// Orientation code of element e on the grid: 0 x grows, 1 y falls, 2 x
+// falls, 3 y grows, from its first terminal to its second.
+int elem_rot(int e);
+
+}  // namespace zolmet
+
+#endif

@@ -1,0 +1,81 @@
+#include "analysis/run/analyze.h"
+
+#include <cstdio>
+
+#include "analysis/model/reader.h"
+#include "analysis/model/tables.h"
+#include "analysis/report/report.h"
+#include "analysis/solve/solve.h"
+#include "analysis/topology/topology.h"
+#include "platform/message_box.h"
+
+namespace zolmet {
+
+namespace {
+
+int run_end(bool report_open) {
+    std::fclose(fp_in);
+    if (report_open) std::fclose(fp_out);
+    return RUN_ENDED;
+}
+
+// The stages in their fixed order; freq is read in AC runs only. The
+// report is flushed between stage groups so that what the earlier stages
+// wrote is in the file before the next group runs.
+int analyze_circuit(const char* file_in, const char* file_out, int kind, double freq) {
+    FILE* in = std::fopen(file_in, "r");
+    if (in == nullptr) show_error("ERROR: cannot open input file");
+    FILE* out = std::fopen(file_out, "w");
+    if (out == nullptr) show_error("ERROR: cannot open output file");
+    if (in == nullptr || out == nullptr) {
+        if (in != nullptr) std::fclose(in);
+        if (out != nullptr) std::fclose(out);
+        return RUN_ENDED;
+    }
+    fp_in = in;
+    fp_out = out;
+    fp_debug = fp_out;
+    anal = kind;
+    if (anal == 1) omega = 6.283185307179586 * freq;
+
+    if (circuit_create(fp_in) == 1) return run_end(true);
+    std::fflush(fp_out);
+    if (short_create(fp_out) == 1) return run_end(false);
+    node_create();
+    bran_create();
+    if (mesh_create() == 1) return run_end(true);
+    std::fflush(fp_out);
+
+    int failed = anal == 0 ? DC_modified_node_analysis() : AC_modified_node_analysis();
+    if (failed) return run_end(true);
+    if (anal == 1) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
+    std::fprintf(fp_out, "*** NODE VOLTAGES\n");
+    node_v_fprint(fp_out);
+    std::fflush(fp_out);
+
+    failed = anal == 0 ? DC_mesh_analysis() : AC_mesh_analysis();
+    if (failed) return run_end(true);
+    std::fprintf(fp_out, "*** BRANCH CURRENTS\n");
+    bran_i_fprint(fp_out);
+    std::fflush(fp_out);
+    std::fprintf(fp_out, "*** KIRCHHOFF CURRENT LAWS\n");
+    KCL_fprint(fp_out);
+    std::fflush(fp_out);
+    std::fprintf(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
+    KVL_fprint(fp_out);
+    std::fclose(fp_in);
+    std::fclose(fp_out);
+    return RUN_COMPLETE;
+}
+
+}  // namespace
+
+int DC_analyze_circuit(const char* file_in, const char* file_out) {
+    return analyze_circuit(file_in, file_out, 0, 0);
+}
+
+int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
+    return analyze_circuit(file_in, file_out, 1, freq);
+}
+
+}  // namespace zolmet

@@ -1,0 +1,52 @@
+// What the DC and AC forms of the two analyses have in common: the element
+// values in real or complex arithmetic, and the solver and listing of each.
+#ifndef ZOLMET_ANALYSIS_SOLVE_FORMS_H
+#define ZOLMET_ANALYSIS_SOLVE_FORMS_H
+
+#include <cmath>
+#include <string>
+
+#include "analysis/model/tables.h"
+#include "analysis/model/values.h"
+#include "analysis/solve/solve.h"
+#include "platform/message_box.h"
+
+namespace zolmet {
+
+inline void add_to(double& a, double b, int sign) { a += sign * b; }
+inline void add_to(phasor& a, phasor b, int sign) {
+    a.Re += sign * b.Re;
+    a.Im += sign * b.Im;
+}
+
+inline bool is_finite(double z) { return std::isfinite(z); }
+inline bool is_finite(phasor z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
+
+inline int solve(int n, double** a, double* x) { return gauss(n, a, x); }
+inline int solve(int n, phasor** a, phasor* x) { return AC_gauss(n, a, x); }
+
+inline void system_fprint(FILE* fp, int n, double** a, const double* x) { linear_fprint(fp, n, a, x); }
+inline void system_fprint(FILE* fp, int n, phasor** a, const phasor* x) { AC_linear_fprint(fp, n, a, x); }
+
+// The source value of an E element: a number in DC, "re,im" in AC.
+inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
+inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
+
+// An element whose value (with the frequency) gives no finite coefficient
+// would fill the system with infinities: the run ends with a message that
+// names it.
+inline int value_refused(int e) {
+    std::string text = std::string("ERROR: ") + elem_name[e] +
+                       " divides by zero or overflows (check its value and the frequency)";
+    show_error(text.c_str());
+    return 1;
+}
+
+inline int memory_refused() {
+    show_error("ERROR: insufficient memory for the equation system");
+    return 1;
+}
+
+}  // namespace zolmet
+
+#endif

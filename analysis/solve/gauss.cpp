@@ -1,0 +1,112 @@
+#include <cmath>
+
+#include "analysis/solve/solve.h"
+#include "platform/message_box.h"
+
+namespace zolmet {
+
+namespace {
+
+double modulus2(phasor z) { return z.Re * z.Re + z.Im * z.Im; }
+
+phasor product(phasor p, phasor q) { return {p.Re * q.Re - p.Im * q.Im, p.Re * q.Im + p.Im * q.Re}; }
+
+// q / p, through the conjugate over the squared modulus.
+phasor quotient(phasor q, phasor p) {
+    double D = p.Re * p.Re + p.Im * p.Im;
+    return {(q.Re * p.Re + q.Im * p.Im) / D, (q.Im * p.Re - q.Re * p.Im) / D};
+}
+
+int cannot_solve() {
+    show_error("ERROR: cannot solve the linear system");
+    return 1;
+}
+
+template <typename T>
+void row_exchange(T** a, T* x, int k, int m) {
+    T* row = a[k];
+    a[k] = a[m];
+    a[m] = row;
+    T swap = x[k];
+    x[k] = x[m];
+    x[m] = swap;
+}
+
+}  // namespace
+
+int gauss(int n, double** a, double* x) {
+    for (int k = 0; k < n; k++) {
+        int m = k;
+        for (int i = k + 1; i < n; i++)
+            if (std::fabs(a[i][k]) > std::fabs(a[m][k])) m = i;
+        if (!(std::fabs(a[m][k]) >= 1e-8)) return cannot_solve();
+        row_exchange(a, x, k, m);
+        for (int i = k + 1; i < n; i++) {
+            double t = -a[i][k] / a[k][k];
+            for (int j = k + 1; j < n; j++) a[i][j] = a[k][j] * t + a[i][j];
+            x[i] = x[k] * t + x[i];
+        }
+    }
+    for (int k = n - 1; k >= 0; k--) {
+        double s = x[k];
+        for (int j = k + 1; j < n; j++) s = s - a[k][j] * x[j];
+        x[k] = s / a[k][k];
+    }
+    return 0;
+}
+
+int AC_gauss(int n, phasor** a, phasor* x) {
+    for (int k = 0; k < n; k++) {
+        int m = k;
+        for (int i = k + 1; i < n; i++)
+            if (modulus2(a[i][k]) > modulus2(a[m][k])) m = i;
+        if (!(modulus2(a[m][k]) >= 1e-12)) return cannot_solve();
+        row_exchange(a, x, k, m);
+        for (int i = k + 1; i < n; i++) {
+            phasor q = quotient(a[i][k], a[k][k]);
+            phasor t = {-q.Re, -q.Im};
+            for (int j = k + 1; j < n; j++) {
+                phasor tp = product(t, a[k][j]);
+                a[i][j].Re = a[i][j].Re + tp.Re;
+                a[i][j].Im = a[i][j].Im + tp.Im;
+            }
+            phasor tp = product(t, x[k]);
+            x[i].Re = x[i].Re + tp.Re;
+            x[i].Im = x[i].Im + tp.Im;
+        }
+    }
+    for (int k = n - 1; k >= 0; k--) {
+        phasor s = x[k];
+        for (int j = k + 1; j < n; j++) {
+            phasor p = product(a[k][j], x[j]);
+            s.Re = s.Re - p.Re;
+            s.Im = s.Im - p.Im;
+        }
+        x[k] = quotient(s, a[k][k]);
+    }
+    return 0;
+}
+
+void linear_fprint(FILE* fp, int n, double** A, const double* b) {
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) std::fprintf(fp, " %7.3f", A[i][j]);
+        std::fprintf(fp, " %7.3f\n", b[i]);
+    }
+    std::fprintf(fp, "\n");
+}
+
+void AC_linear_fprint(FILE* fp, int n, phasor** A, const phasor* b) {
+    std::fprintf(fp, "real\n");
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) std::fprintf(fp, "   %13.6e", A[i][j].Re);
+        std::fprintf(fp, "   %13.6e\n", b[i].Re);
+    }
+    std::fprintf(fp, "imag\n");
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) std::fprintf(fp, "   %13.6e", A[i][j].Im);
+        std::fprintf(fp, "   %13.6e\n", b[i].Im);
+    }
+    std::fprintf(fp, "\n");
+}
+
+}  // namespace zolmet

@@ -1,0 +1,112 @@
+#include "analysis/solve/forms.h"
+#include "analysis/solve/matrix.h"
+
+namespace zolmet {
+
+namespace {
+
+// Impedance of element e into *z; false for kinds without one (in DC an
+// inductor has none).
+bool impedance(int e, double* z) {
+    if (elem_kind(e) != 'R') return false;
+    *z = value_of(elem_value[e]);
+    return true;
+}
+
+bool impedance(int e, phasor* z) {
+    double value = value_of(elem_value[e]);
+    switch (elem_kind(e)) {
+    case 'R': *z = {value, 0}; return true;
+    case 'C': *z = {0, -1.0 / (value * omega)}; return true;
+    case 'L': *z = {0, value * omega}; return true;
+    default: return false;
+    }
+}
+
+void scale(double& a, int sign) { a = sign * a; }
+void scale(phasor& a, int sign) {
+    a.Re = sign * a.Re;
+    a.Im = sign * a.Im;
+}
+
+// Small values become 0; DC currents keep their magnitude in bran_i and
+// their sign in bran_i_dir.
+void currents_store(const double* current) {
+    for (int b = 0; b < bran_n; b++) {
+        double i = current[b];
+        if (!(std::fabs(i) >= 1e-10)) i = 0;
+        bran_i_dir[b] = i < 0 ? -1 : +1;
+        bran_i[b] = i < 0 ? -i : i;
+    }
+}
+
+void currents_store(const phasor* current) {
+    for (int b = 0; b < bran_n; b++) {
+        phasor i = current[b];
+        if (i.Re * i.Re + i.Im * i.Im < 1e-10) i = {0, 0};
+        bran_I[b] = i;
+        bran_i_dir[b] = +1;
+    }
+}
+
+// One voltage balance per mesh, the mesh currents as unknowns; each branch
+// current is then the signed sum of the currents of its meshes.
+template <typename T>
+int mesh_analysis() {
+    int n = mesh_n;
+    T** Z = matrix_new<T>(n);
+    T* I = new (std::nothrow) T[n > 0 ? n : 1]();
+    T* current = new (std::nothrow) T[bran_n > 0 ? bran_n : 1]();
+    auto release = [&] {
+        matrix_free(Z, n);
+        delete[] I;
+        delete[] current;
+    };
+    if (Z == nullptr || I == nullptr || current == nullptr) {
+        release();
+        return memory_refused();
+    }
+    for (int e = 0; e < elem_n; e++) {
+        char k = elem_kind(e);
+        if (k == 'G' || k == 'W') continue;
+        int b = elem_bran[e];
+        T z;
+        if (impedance(e, &z)) {
+            if (!is_finite(z)) {
+                release();
+                return value_refused(e);
+            }
+            for (int l1 = 0; l1 < n; l1++) {
+                if (mesh_B[l1][b] == 0) continue;
+                for (int l2 = 0; l2 < n; l2++) add_to(Z[l1][l2], z, mesh_B[l1][b] * mesh_B[l2][b]);
+            }
+        } else if (k == 'E') {
+            T d;
+            source_value(e, &d);
+            if (!is_finite(d)) {
+                release();
+                return value_refused(e);
+            }
+            scale(d, elem_dir[e]);
+            for (int l = 0; l < n; l++) add_to(I[l], d, -mesh_B[l][b]);
+        }
+    }
+    std::fprintf(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");
+    system_fprint(fp_debug, n, Z, I);
+    if (solve(n, Z, I) == 1) {
+        release();
+        return 1;
+    }
+    for (int b = 0; b < bran_n; b++)
+        for (int l = 0; l < n; l++) add_to(current[b], I[l], mesh_B[l][b]);
+    currents_store(current);
+    release();
+    return 0;
+}
+
+}  // namespace
+
+int DC_mesh_analysis() { return mesh_analysis<double>(); }
+int AC_mesh_analysis() { return mesh_analysis<phasor>(); }
+
+}  // namespace zolmet

@@ -1,0 +1,96 @@
+#include "analysis/solve/forms.h"
+#include "analysis/solve/matrix.h"
+
+namespace zolmet {
+
+namespace {
+
+// Admittance of element e into *y; false for kinds without one.
+bool admittance(int e, double* y) {
+    if (elem_kind(e) != 'R') return false;
+    *y = 1 / value_of(elem_value[e]);
+    return true;
+}
+
+bool admittance(int e, phasor* y) {
+    double value = value_of(elem_value[e]);
+    switch (elem_kind(e)) {
+    case 'R': *y = {1 / value, 0}; return true;
+    case 'C': *y = {0, value * omega}; return true;
+    case 'L': *y = {0, -1.0 / (value * omega)}; return true;
+    default: return false;
+    }
+}
+
+void unit_set(double& a, double sign) { a = sign; }
+void unit_set(phasor& a, double sign) { a.Re = sign; }
+
+// One current balance per node other than node 0 and one voltage equation
+// per counted source (an E element whose first terminal has a node); the
+// unknowns go into v, which is node_v or node_V seen from entry 1.
+template <typename T>
+int modified_node_analysis(T* node_values) {
+    node_values[0] = T{};
+    if (node_n < 2) return 0;
+    int n = node_n - 1;
+    for (int e = 0; e < elem_n; e++)
+        if (elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1) n++;
+    if (n > NODE_MAX - 1) {
+        show_error("ERROR: the node analysis needs more than 99 unknowns; the circuit is not analysed");
+        return 1;
+    }
+    T** G = matrix_new<T>(n);
+    if (G == nullptr) return memory_refused();
+    T* v = node_values + 1;
+    for (int i = 0; i < n; i++) v[i] = T{};
+
+    int r = node_n - 1;
+    for (int e = 0; e < elem_n; e++) {
+        char k = elem_kind(e);
+        if (k == 'G' || k == 'W') continue;
+        int p = term_node[elem_terms[0][e]];
+        int q = term_node[elem_terms[1][e]];
+        T y;
+        if (admittance(e, &y)) {
+            if (!is_finite(y)) {
+                matrix_free(G, n);
+                return value_refused(e);
+            }
+            if (p > 0) add_to(G[p - 1][p - 1], y, +1);
+            if (q > 0) add_to(G[q - 1][q - 1], y, +1);
+            if (p > 0 && q > 0) {
+                add_to(G[p - 1][q - 1], y, -1);
+                add_to(G[q - 1][p - 1], y, -1);
+            }
+        } else if (k == 'E' && p != -1) {
+            T s;
+            source_value(e, &s);
+            if (!is_finite(s)) {
+                matrix_free(G, n);
+                return value_refused(e);
+            }
+            if (p > 0) {
+                unit_set(G[r][p - 1], 1);
+                unit_set(G[p - 1][r], 1);
+            }
+            if (q > 0) {
+                unit_set(G[r][q - 1], -1);
+                unit_set(G[q - 1][r], -1);
+            }
+            v[r] = s;
+            r++;
+        }
+    }
+    std::fprintf(fp_debug, "*** MODIFIED NODE ANALYSIS EQUATIONS\n");
+    system_fprint(fp_debug, n, G, v);
+    int result = solve(n, G, v);
+    matrix_free(G, n);
+    return result;
+}
+
+}  // namespace
+
+int DC_modified_node_analysis() { return modified_node_analysis(node_v); }
+int AC_modified_node_analysis() { return modified_node_analysis(node_V); }
+
+}  // namespace zolmet

@@ -1,0 +1,36 @@
+// Dense linear solvers and the two analyses that build their systems.
+#ifndef ZOLMET_ANALYSIS_SOLVE_SOLVE_H
+#define ZOLMET_ANALYSIS_SOLVE_SOLVE_H
+
+#include <cstdio>
+
+#include "analysis/model/tables.h"
+
+namespace zolmet {
+
+// Solve a x = b in place by Gaussian elimination with partial pivoting (rows
+// exchanged by pointer) and back substitution; x holds b on entry and the
+// solution on return. Return 0 when solved, 1 when a pivot is too small
+// (message shown; a and x then carry no meaning).
+int gauss(int n, double** a, double* x);
+int AC_gauss(int n, phasor** a, phasor* x);
+
+// List a system, one row per line with its right-hand side last.
+void linear_fprint(FILE* fp, int n, double** A, const double* b);
+void AC_linear_fprint(FILE* fp, int n, phasor** A, const phasor* b);
+
+// Node voltages into node_v / node_V by modified node analysis, listed under
+// "*** MODIFIED NODE ANALYSIS EQUATIONS". Return 0 to go on, 1 when the run
+// must end (system not solvable, or refused: message shown).
+int DC_modified_node_analysis();
+int AC_modified_node_analysis();
+
+// Branch currents into bran_i, bran_i_dir / bran_I by mesh analysis, listed
+// under "*** MESH ANALYSIS EQUATIONS". Return 0 to go on, 1 when the run
+// must end (message shown).
+int DC_mesh_analysis();
+int AC_mesh_analysis();
+
+}  // namespace zolmet
+
+#endif

@@ -1,0 +1,102 @@
+#include "analysis/topology/topology.h"
+
+namespace zolmet {
+
+namespace {
+
+bool is_shorting(int e) {
+    char k = elem_kind(e);
+    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == 0);
+}
+
+// The search of one call: the breadth-first queue of the current component
+// with the tree links of each position.
+struct short_search {
+    int term_mark[TERM_MAX];  // 0 unvisited, 1 visited, 2 on the chain to a loop's ancestor
+    int elem_mark[ELEM_MAX];  // 1 once the element closed a loop
+    int short_term[TERM_MAX];
+    int short_prev[TERM_MAX];
+    int short_elem[TERM_MAX];
+    int short_n;
+    int found;
+};
+
+int position_of(const short_search& q, int t) {
+    for (int s = 0; s < q.short_n; s++)
+        if (q.short_term[s] == t) return s;
+    return -1;
+}
+
+// Element e closes a loop between position s and the position of t1; lists
+// the loop when it runs through a voltage source.
+void loop_close(FILE* fp, short_search& q, int s, int t1, int e) {
+    int s1 = position_of(q, t1);
+    for (int p = s1; p >= 0; p = q.short_prev[p]) q.term_mark[q.short_term[p]] = 2;
+    int ancestor = s;
+    while (q.term_mark[q.short_term[ancestor]] != 2) ancestor = q.short_prev[ancestor];
+    for (int p = s1; p >= 0; p = q.short_prev[p]) q.term_mark[q.short_term[p]] = 1;
+
+    bool through_source = elem_kind(e) == 'E';
+    for (int p = s; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
+    for (int p = s1; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
+    if (!through_source) return;
+
+    if (q.found == 0) std::fprintf(fp, "*** SHORT CIRCUITS\n");
+    q.found++;
+    int t2 = q.short_term[ancestor];
+    std::fprintf(fp, "short");
+    std::fprintf(fp, " %s", term_xy[t2]);
+    // The first half runs from t back to the ancestor and is listed reversed.
+    int short_back[TERM_MAX];
+    int short_b = 0;
+    for (int p = s; p != ancestor; p = q.short_prev[p]) short_back[short_b++] = q.short_term[p];
+    while (short_b > 0) std::fprintf(fp, " %s", term_xy[short_back[--short_b]]);
+    for (int p = s1; p != ancestor; p = q.short_prev[p]) std::fprintf(fp, " %s", term_xy[q.short_term[p]]);
+    std::fprintf(fp, " %s\n", term_xy[t2]);
+}
+
+void component_search(FILE* fp, short_search& q, int o) {
+    q.term_mark[o] = 1;
+    q.short_term[0] = o;
+    q.short_prev[0] = -1;
+    q.short_elem[0] = -1;
+    q.short_n = 1;
+    for (int s = 0; s < q.short_n; s++) {
+        int t = q.short_term[s];
+        for_each_term_elem(t, [&](int e) {
+            if (!is_shorting(e)) return;
+            int t1 = other_terminal(e, t);
+            // The tree element to the predecessor, and elements parallel to
+            // it, are handled from the predecessor's side.
+            if (s != 0 && t1 == q.short_term[q.short_prev[s]]) return;
+            if (q.term_mark[t1] == 0) {
+                q.term_mark[t1] = 1;
+                q.short_term[q.short_n] = t1;
+                q.short_prev[q.short_n] = s;
+                q.short_elem[q.short_n] = e;
+                q.short_n++;
+                return;
+            }
+            if (q.elem_mark[e] == 1) return;
+            q.elem_mark[e] = 1;
+            loop_close(fp, q, s, t1, e);
+        });
+    }
+}
+
+}  // namespace
+
+int short_create(FILE* fp) {
+    short_search q;
+    q.found = 0;
+    for (int t = 0; t < term_n; t++) q.term_mark[t] = 0;
+    for (int e = 0; e < elem_n; e++) q.elem_mark[e] = 0;
+    for (int o = 0; o < term_n; o++)
+        if (q.term_mark[o] != 1) component_search(fp, q, o);
+    if (q.found == 0) return 0;
+    std::fprintf(fp, "\n");
+    std::fclose(fp);
+    return 1;
+}
+
+}  // namespace zolmet

@@ -1,0 +1,35 @@
+// The modal message box service: the one channel through which both the
+// analysis module and the interface module show errors and warnings.
+// A box has an owner window (always none here), a text, a title and a style;
+// the call returns once the box has been closed. How a box is presented is
+// up to the installed presenter.
+#ifndef ZOLMET_PLATFORM_MESSAGE_BOX_H
+#define ZOLMET_PLATFORM_MESSAGE_BOX_H
+
+#include <string>
+
+namespace zolmet {
+
+constexpr unsigned BOX_ERROR_OK = 0x0010;  // error (stop) icon, one OK button
+
+// Presents one box and returns when it has been closed.
+using box_presenter = void (*)(const void* owner, const char* text, const char* title,
+                               unsigned style);
+
+// Shows a modal message box; the result (the button pressed) is not used.
+void show_message_box(const void* owner, const char* text, const char* title, unsigned style);
+
+// The analysis module's box: no owner, empty title, error icon and OK.
+void show_error(const char* text);
+
+// Installs a presenter; nullptr brings back the default one, which writes
+// the text and a line end to standard error.
+void set_box_presenter(box_presenter presenter);
+
+// Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)
+// stays as it is; any other text is read as Windows-1253 (Greek).
+std::string box_text_for_display(const char* text);
+
+}  // namespace zolmet
+
+#endif
