@@ -55,6 +55,8 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+void PrintTo(const golden_case& c, std::ostream* os) { *os << c.name; }
+
 class golden : public ::testing::TestWithParam<golden_case> {};
 
 TEST_P(golden, report_matches_byte_for_byte) {
