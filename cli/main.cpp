@@ -6,17 +6,21 @@
 
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
+#include "cli/dialogs.h"
 
 namespace {
 
 const char* const usage =
-    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet --help | zolmet --version";
+    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet --help | zolmet --version\n"
+    "       zolmet open [NAME] | zolmet save [NAME]";
 
 const char* const help =
     "zolmet: linear circuit analyser (ZOLMET30)\n"
     "\n"
     "  zolmet dc CIRCUIT REPORT        DC analysis of the circuit description CIRCUIT\n"
     "  zolmet ac CIRCUIT REPORT FREQ   AC analysis at FREQ hertz\n"
+    "  zolmet open [NAME]              open dialog for a drawing; prints the host's command\n"
+    "  zolmet save [NAME]              save dialog for a drawing (exit 0 confirmed, 1 not)\n"
     "  zolmet --help                   this text\n"
     "  zolmet --version                the version\n"
     "\n"
@@ -39,7 +43,7 @@ bool freq_parse(const char* text, double* freq) {
     return end != text && *end == '\0' && std::isfinite(*freq);
 }
 
-const char* report_path(const char* arg) { return std::strcmp(arg, "-") == 0 ? "/dev/stdout" : arg; }
+bool is_stdout(const char* report) { return std::strcmp(report, "-") == 0; }
 
 }  // namespace
 
@@ -52,12 +56,19 @@ int main(int argc, char** argv) {
         std::puts("zolmet (ZOLMET30) 3.0");
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "dc") == 0)
-        return zolmet::DC_analyze_circuit(argv[2], report_path(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "dc") == 0) {
+        if (is_stdout(argv[3])) return zolmet::DC_analyze_circuit_to(argv[2], stdout);
+        return zolmet::DC_analyze_circuit(argv[2], argv[3]);
+    }
     if (argc == 5 && std::strcmp(argv[1], "ac") == 0) {
         double freq;
         if (!freq_parse(argv[4], &freq)) return usage_error();
-        return zolmet::AC_analyze_circuit(argv[2], report_path(argv[3]), freq);
+        if (is_stdout(argv[3])) return zolmet::AC_analyze_circuit_to(argv[2], stdout, freq);
+        return zolmet::AC_analyze_circuit(argv[2], argv[3], freq);
     }
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "open") == 0)
+        return zolmet::open_drawing(argc == 3 ? argv[2] : "");
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "save") == 0)
+        return zolmet::save_drawing(argc == 3 ? argv[2] : "");
     return usage_error();
 }

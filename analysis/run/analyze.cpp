@@ -20,12 +20,15 @@ int run_end(bool report_open) {
 }
 
 // The stages in their fixed order; freq is read in AC runs only. The
-// report is flushed between stage groups so that what the earlier stages
-// wrote is in the file before the next group runs.
-int analyze_circuit(const char* file_in, const char* file_out, int kind, double freq) {
+// report goes to the open stream report, or when that is null to the file
+// file_out, which is opened after the description whether or not that
+// succeeded. The report is flushed between stage groups so that what the
+// earlier stages wrote is in the file before the next group runs.
+int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
+                    double freq) {
     FILE* in = std::fopen(file_in, "r");
     if (in == nullptr) show_error("ERROR: cannot open input file");
-    FILE* out = std::fopen(file_out, "w");
+    FILE* out = report != nullptr ? report : std::fopen(file_out, "w");
     if (out == nullptr) show_error("ERROR: cannot open output file");
     if (in == nullptr || out == nullptr) {
         if (in != nullptr) std::fclose(in);
@@ -71,11 +74,19 @@ int analyze_circuit(const char* file_in, const char* file_out, int kind, double 
 }  // namespace
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
-    return analyze_circuit(file_in, file_out, 0, 0);
+    return analyze_circuit(file_in, file_out, nullptr, 0, 0);
 }
 
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
-    return analyze_circuit(file_in, file_out, 1, freq);
+    return analyze_circuit(file_in, file_out, nullptr, 1, freq);
+}
+
+int DC_analyze_circuit_to(const char* file_in, FILE* report) {
+    return analyze_circuit(file_in, nullptr, report, 0, 0);
+}
+
+int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq) {
+    return analyze_circuit(file_in, nullptr, report, 1, freq);
 }
 
 }  // namespace zolmet

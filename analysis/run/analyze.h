@@ -3,6 +3,8 @@
 #ifndef ZOLMET_ANALYSIS_RUN_ANALYZE_H
 #define ZOLMET_ANALYSIS_RUN_ANALYZE_H
 
+#include <cstdio>
+
 namespace zolmet {
 
 constexpr int RUN_COMPLETE = 0;  // the report holds every section
@@ -11,6 +13,13 @@ constexpr int RUN_ENDED = 1;     // the run ended early (message or short circui
 // Reads file_in, writes the report to file_out (both paths used as given).
 int DC_analyze_circuit(const char* file_in, const char* file_out);
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq);
+
+// The same runs writing the report to a stream that is already open (the
+// command-line tool's standard output) instead of opening a report file;
+// the run closes the stream as it would close its report file. Reopening
+// such a stream by a path would truncate whatever it already holds.
+int DC_analyze_circuit_to(const char* file_in, FILE* report);
+int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq);
 
 }  // namespace zolmet
 

@@ -1,0 +1,24 @@
+// The host session as the rest of the interface module uses it: the script
+// commands sent to the host window, the module's own message box, and the
+// termination handler that the analysis calls install.
+#ifndef ZOLMET_HOST_SESSION_H
+#define ZOLMET_HOST_SESSION_H
+
+namespace zolmet {
+
+// Sends the host window the script command and returns once the host has
+// run it; the host's answer is not used. Before the first session the
+// command goes to no window.
+void toolbookExecute(const char* command);
+
+// The interface module's box: no owner, the title "Μήνυμα από ZOLMET.DLL",
+// error icon and OK. text is in Windows-1253.
+void moduleBox(const char* text);
+
+// Termination handler: the exception box, then the end of the process with
+// TERMINATE_STATUS.
+[[noreturn]] void myTerminate();
+
+}  // namespace zolmet
+
+#endif

@@ -1,0 +1,518 @@
+// A test host of the interface module: it loads libzolmet30.so with dlopen,
+// finds the exports by name and drives them as the authoring application
+// would, with a window of its own, its own message box presenter and a
+// scripted file dialog. Each test loads the library afresh.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/ZOLMET30.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_box.h"
+#include "platform/window_messages.h"
+
+namespace {
+
+using zolmet::window_handle;
+
+// Windows-1253 bytes of a UTF-8 text, converted by the C library: the
+// expected Greek texts are written here in Greek, not as code page bytes.
+std::string cp1253(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP1253", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "no UTF-8 to CP1253 conversion";
+        return {};
+    }
+    std::string in = utf8;
+    std::string out(in.size(), '\0');
+    char* in_p = &in[0];
+    char* out_p = &out[0];
+    std::size_t in_left = in.size(), out_left = out.size();
+    if (iconv(cd, &in_p, &in_left, &out_p, &out_left) == static_cast<std::size_t>(-1))
+        ADD_FAILURE() << "not convertible to CP1253: " << utf8;
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+const std::string box_title = cp1253("Μήνυμα από ZOLMET.DLL");
+const std::string open_title = cp1253("Διάβασμα απ'το δίσκο");
+const std::string save_title = cp1253("Αποθήκευση στο δίσκο");
+const std::string unsafe_text = cp1253(
+    "Μη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή χαρακτήρα ελέγχου "
+    "(File name not accepted: it holds a double quote or a control character).");
+const std::string long_text = cp1253(
+    "Μη αποδεκτό όνομα αρχείου: είναι πολύ μεγάλο (File name not accepted: it is too long).");
+const std::string exception_text = cp1253("Εξαίρεση (Exception).\n.");
+
+std::string file_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void file_write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string scratch_dir() {
+    std::string pattern = ::testing::TempDir() + "zolmet_host_XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    return pattern;
+}
+
+// A name of length characters ending in ".cir".
+std::string dotted_name(std::size_t length) { return std::string(length - 4, 'a') + ".cir"; }
+
+// What the host's presenter and dialog provider see.
+
+struct box {
+    const void* owner;
+    std::string text, title;
+    unsigned style;
+};
+std::vector<box> boxes;
+
+void record_box(const void* owner, const char* text, const char* title, unsigned style) {
+    boxes.push_back({owner, text, title, style});
+}
+
+std::vector<std::string> box_texts() {
+    std::vector<std::string> texts;
+    for (const box& b : boxes) texts.push_back(b.text);
+    return texts;
+}
+
+struct dialog_shown {
+    zolmet::file_dialog_kind kind;
+    std::string title, initial_name;
+};
+std::vector<dialog_shown> dialogs;
+std::deque<std::optional<std::string>> answers;  // the user's answers; none left = cancel
+
+bool scripted_dialog(zolmet::file_dialog_kind kind, const char* title, const char* initial_name,
+                     std::string* confirmed) {
+    dialogs.push_back({kind, title, initial_name});
+    if (answers.empty()) return false;
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    if (!answer) return false;
+    *confirmed = *answer;
+    return true;
+}
+
+struct message {
+    unsigned number;
+    std::uint16_t wparam;
+    std::string text;
+};
+
+// A window of the host that records what it receives; on_message, when
+// set, runs after recording (the host may call the library from there).
+struct host_window {
+    std::vector<message> received;
+    void (*on_message)(host_window& self) = nullptr;
+    window_handle handle;
+
+    host_window() : handle(zolmet::create_window(receive, this)) {}
+    ~host_window() { zolmet::destroy_window(handle); }
+    host_window(const host_window&) = delete;
+    host_window& operator=(const host_window&) = delete;
+
+    static long receive(window_handle, unsigned number, std::uint16_t wparam, const void* lparam,
+                        void* context) {
+        host_window& self = *static_cast<host_window*>(context);
+        self.received.push_back({number, wparam, static_cast<const char*>(lparam)});
+        if (self.on_message) self.on_message(self);
+        return 1;
+    }
+};
+
+// The exports, found by name.
+struct zolmet30 {
+    decltype(&WEP) wep;
+    decltype(&INITSESSION) init_session;
+    decltype(&CLOSESESSION) close_session;
+    decltype(&OPENFILE) open_file;
+    decltype(&SAVEFILE) save_file;
+    decltype(&DCANALYZECIRCUIT) dc_analyze;
+    decltype(&ACANALYZECIRCUIT) ac_analyze;
+};
+zolmet30 lib;
+
+template <typename F>
+void find_export(void* library, const char* name, F* function) {
+    *function = reinterpret_cast<F>(dlsym(library, name));
+    ASSERT_NE(*function, nullptr) << name << ": " << dlerror();
+}
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_terminate = std::get_terminate();
+        boxes.clear();
+        dialogs.clear();
+        answers.clear();
+        zolmet::set_box_presenter(record_box);
+        zolmet::set_file_dialog_provider(scripted_dialog);
+        library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        find_export(library, "WEP", &lib.wep);
+        find_export(library, "INITSESSION", &lib.init_session);
+        find_export(library, "CLOSESESSION", &lib.close_session);
+        find_export(library, "OPENFILE", &lib.open_file);
+        find_export(library, "SAVEFILE", &lib.save_file);
+        find_export(library, "DCANALYZECIRCUIT", &lib.dc_analyze);
+        find_export(library, "ACANALYZECIRCUIT", &lib.ac_analyze);
+        execute_message = zolmet::register_window_message("TBM_EXECUTE");
+    }
+
+    // The library's termination handler must not outlive the library.
+    void TearDown() override {
+        std::set_terminate(previous_terminate);
+        zolmet::set_box_presenter(nullptr);
+        zolmet::set_file_dialog_provider(nullptr);
+        if (library == nullptr) return;
+        dlclose(library);
+        EXPECT_EQ(dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "the library stayed loaded, so the next test would not start afresh";
+    }
+
+    void* library = nullptr;
+    std::terminate_handler previous_terminate = nullptr;
+    unsigned execute_message = 0;
+};
+
+TEST_F(Host, SessionRules) {
+    host_window first, second;
+    answers.assign(5, std::string("amp.cir"));
+    EXPECT_GE(execute_message, zolmet::FIRST_REGISTERED_MESSAGE);
+
+    // No session yet: the dialog works, its command goes to no window.
+    EXPECT_EQ(lib.open_file(""), 1);
+    EXPECT_EQ(lib.close_session(), 1);
+
+    EXPECT_EQ(lib.init_session(first.handle), 1);
+    EXPECT_EQ(lib.init_session(second.handle), 0);
+    EXPECT_EQ(lib.open_file(""), 1);
+    EXPECT_EQ(first.received.size(), 1u);
+    EXPECT_EQ(second.received.size(), 0u);
+
+    // A closed session keeps its window.
+    EXPECT_EQ(lib.close_session(), 1);
+    EXPECT_EQ(lib.save_file(""), 1);
+    EXPECT_EQ(first.received.size(), 2u);
+
+    EXPECT_EQ(lib.init_session(second.handle), 1);
+    EXPECT_EQ(lib.open_file(""), 1);
+    EXPECT_EQ(first.received.size(), 2u);
+    EXPECT_EQ(second.received.size(), 1u);
+
+    // A destroyed window gets nothing; the dialog still counts as confirmed.
+    {
+        host_window gone;
+        EXPECT_EQ(lib.close_session(), 1);
+        EXPECT_EQ(lib.init_session(gone.handle), 1);
+    }
+    EXPECT_EQ(lib.save_file(""), 1);
+    EXPECT_EQ(first.received.size() + second.received.size(), 3u);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(lib.wep(0), 1);
+}
+
+struct confirmed_case {
+    bool save;
+    std::string fn;         // the export's argument
+    std::string typed;      // the name the user confirms
+    std::string initial;    // expected in the dialog's file name field
+    std::string command;    // expected command
+};
+
+TEST_F(Host, ConfirmedNameBecomesCommand) {
+    const std::string open_max = dotted_name(256 - 1 - 38);  // command of 255 characters
+    const std::string save_max = dotted_name(256 - 1 - 32);
+    const std::string field_max(zolmet::FILE_NAME_SIZE - 1, 'f');
+    const confirmed_case cases[] = {
+        {false, "", "C:\\CIRCUITS\\AMP", "*.cir",
+         "send openDrawing \"C:\\CIRCUITS\\AMP.cir\" to this background"},
+        {false, "/home/ana/amp.cir", "/home/ana/amp.cir", "/home/ana/amp.cir",
+         "send openDrawing \"/home/ana/amp.cir\" to this background"},
+        {false, "", "/home/ana.k/amp", "*.cir",
+         "send openDrawing \"/home/ana.k/amp\" to this background"},
+        {false, "", "my amp", "*.cir", "send openDrawing \"my amp.cir\" to this background"},
+        {false, field_max, "x.cir", field_max, "send openDrawing \"x.cir\" to this background"},
+        {false, "", open_max, "*.cir", "send openDrawing \"" + open_max + "\" to this background"},
+        {true, "", "/tmp/amp", "*.cir", "send saveDrawing \"/tmp/amp.cir\" to this page"},
+        {true, "old.cir", "/tmp/amp.txt", "old.cir", "send saveDrawing \"/tmp/amp.txt\" to this page"},
+        {true, "", "/tmp/κύκλωμα", "*.cir", "send saveDrawing \"/tmp/κύκλωμα.cir\" to this page"},
+        {true, "", save_max, "*.cir", "send saveDrawing \"" + save_max + "\" to this page"},
+    };
+    host_window window;
+    ASSERT_EQ(lib.init_session(window.handle), 1);
+    for (const confirmed_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        window.received.clear();
+        answers.assign(1, c.typed);
+        EXPECT_EQ(c.save ? lib.save_file(c.fn.c_str()) : lib.open_file(c.fn.c_str()), 1);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].kind,
+                  c.save ? zolmet::file_dialog_kind::save : zolmet::file_dialog_kind::open);
+        EXPECT_EQ(dialogs[0].title, c.save ? save_title : open_title);
+        EXPECT_EQ(dialogs[0].initial_name, c.initial);
+        ASSERT_EQ(window.received.size(), 1u);
+        EXPECT_EQ(window.received[0].number, execute_message);
+        EXPECT_EQ(window.received[0].wparam, 1);
+        EXPECT_EQ(window.received[0].text, c.command);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Host, CancelSendsNothing) {
+    host_window window;
+    ASSERT_EQ(lib.init_session(window.handle), 1);
+    answers.assign(2, std::nullopt);
+    EXPECT_EQ(lib.open_file("amp.cir"), 0);
+    EXPECT_EQ(lib.save_file(""), 0);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(window.received.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+struct refused_case {
+    bool save;
+    std::string fn;
+    std::optional<std::string> typed;  // none: refused before the dialog shows
+    const std::string* text;
+};
+
+TEST_F(Host, RefusedNameSendsNothing) {
+    const refused_case cases[] = {
+        {false, "", std::string("amp\" to this page\nsend quit \"x.cir"), &unsafe_text},
+        {false, "", std::string("amp\".cir"), &unsafe_text},
+        {false, "", std::string("amp\n.cir"), &unsafe_text},
+        {true, "", std::string("amp\r.cir"), &unsafe_text},
+        {true, "", std::string("amp\t.cir"), &unsafe_text},
+        {true, "", std::string("amp\x1b[2J.cir"), &unsafe_text},
+        {true, "", std::string("amp\x7f.cir"), &unsafe_text},
+        {false, "", std::string("amp\0.cir", 8), &unsafe_text},
+        {false, "", dotted_name(256 - 38), &long_text},           // command of 256 characters
+        {false, "", std::string(256 - 38 - 4, 'a'), &long_text},  // the same once ".cir" is added
+        {true, "", dotted_name(256 - 32), &long_text},
+        {true, "", dotted_name(zolmet::FILE_NAME_SIZE + 40), &long_text},
+        {false, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
+        {true, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
+    };
+    host_window window;
+    ASSERT_EQ(lib.init_session(window.handle), 1);
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.typed ? *c.typed : c.fn);
+        boxes.clear();
+        dialogs.clear();
+        answers.clear();
+        if (c.typed) answers.push_back(*c.typed);
+        EXPECT_EQ(c.save ? lib.save_file(c.fn.c_str()) : lib.open_file(c.fn.c_str()), 0);
+        EXPECT_EQ(dialogs.size(), c.typed ? 1u : 0u);
+        EXPECT_TRUE(window.received.empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].owner, nullptr);
+        EXPECT_EQ(boxes[0].title, box_title);
+        EXPECT_EQ(boxes[0].text, *c.text);
+        EXPECT_EQ(boxes[0].style, 0x0010u);
+    }
+}
+
+TEST_F(Host, HostMayCallLibraryWhileRunningCommand) {
+    host_window window;
+    window.on_message = [](host_window& self) {
+        if (self.received.size() == 1) {
+            EXPECT_EQ(lib.save_file("amp.cir"), 1);
+        }
+    };
+    ASSERT_EQ(lib.init_session(window.handle), 1);
+    answers = {std::string("amp"), std::string("amp2")};
+    EXPECT_EQ(lib.open_file(""), 1);
+    ASSERT_EQ(window.received.size(), 2u);
+    EXPECT_EQ(window.received[0].text, "send openDrawing \"amp.cir\" to this background");
+    EXPECT_EQ(window.received[1].text, "send saveDrawing \"amp2.cir\" to this page");
+}
+
+struct process_result {
+    int status;  // exit status, -1 when the process did not exit
+    std::string out, err;
+};
+
+// Runs the command-line tool with args and the text input on its standard
+// input.
+process_result run_cli(const std::vector<std::string>& args, const std::string& input) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/in", input);
+    pid_t child = fork();
+    if (child == 0) {
+        int in = open((dir + "/in").c_str(), O_RDONLY);
+        int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(ZOLMET_CLI)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZOLMET_CLI, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_read(dir + "/out"),
+            file_read(dir + "/err")};
+}
+
+struct analysis_case {
+    std::string circuit;
+    double freq;  // < 0: DC
+};
+
+TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
+    const std::string divider = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string rlc = ZOLMET_TEST_DIR "/host_rlc.cir";
+    const analysis_case cases[] = {
+        {divider, -1}, {divider, 50}, {divider, 0}, {rlc, -1}, {rlc, 50}, {rlc, 1e6},
+    };
+    const std::string dir = scratch_dir();
+    host_window window;
+    ASSERT_EQ(lib.init_session(window.handle), 1);
+    for (const analysis_case& c : cases) {
+        SCOPED_TRACE(c.circuit + " at " + std::to_string(c.freq));
+        const std::string by_export = dir + "/export.out", by_cli = dir + "/cli.out";
+        boxes.clear();
+        std::set_terminate(previous_terminate);
+        int result = c.freq < 0 ? lib.dc_analyze(c.circuit.c_str(), by_export.c_str())
+                                : lib.ac_analyze(c.circuit.c_str(), by_export.c_str(), c.freq);
+        EXPECT_EQ(result, 1);
+        EXPECT_NE(std::get_terminate(), previous_terminate);
+
+        std::vector<std::string> args{c.freq < 0 ? "dc" : "ac", c.circuit, by_cli};
+        if (c.freq >= 0) args.push_back(std::to_string(c.freq));
+        process_result cli = run_cli(args, "");
+        std::string cli_boxes;
+        for (const box& b : boxes) {
+            cli_boxes += b.text + "\n";
+            EXPECT_EQ(b.title, "");
+            EXPECT_EQ(b.style, 0x0010u);
+        }
+        const std::string report = file_read(by_export);
+        EXPECT_EQ(report.compare(0, 14, "*** TERMINALS\n"), 0);
+        EXPECT_EQ(report, file_read(by_cli));
+        EXPECT_EQ(cli_boxes, cli.err);
+    }
+    EXPECT_TRUE(window.received.empty());
+}
+
+TEST_F(Host, AnalysisOfMissingDescriptionReturnsOne) {
+    const std::string report = scratch_dir() + "/report.out";
+    file_write(report, "old report");
+    EXPECT_EQ(lib.dc_analyze("/nonexistent/amp.cir", report.c_str()), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR: cannot open input file"});
+    EXPECT_EQ(file_read(report), "");
+    boxes.clear();
+    EXPECT_EQ(lib.ac_analyze("/nonexistent/amp.cir", "/nonexistent/dir/report.out", 50), 1);
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: cannot open input file",
+                                                      "ERROR: cannot open output file"}));
+}
+
+std::string hex(const std::string& bytes) {
+    std::string out;
+    char digits[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", c);
+        out += digits;
+    }
+    return out;
+}
+
+// In the child of a death test: every box as one line of hex on standard error.
+void box_to_stderr(const void* owner, const char* text, const char* title, unsigned style) {
+    std::fprintf(stderr, "box owner=%s title=%s text=%s style=%04X\n", owner ? "set" : "none",
+                 hex(title).c_str(), hex(text).c_str(), style);
+}
+
+void throw_exception() { throw std::runtime_error("not handled"); }
+
+// An exception leaving f reaches the termination handler.
+void call_without_handler(void (*f)()) noexcept { f(); }
+
+TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
+    const std::string report = scratch_dir() + "/report.out";
+    const std::string box_line = "box owner=none title=" + hex(box_title) +
+                                 " text=" + hex(exception_text) + " style=0010";
+    const std::string circuit = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    EXPECT_EXIT(
+        {
+            zolmet::set_box_presenter(box_to_stderr);
+            lib.dc_analyze(circuit.c_str(), report.c_str());
+            std::terminate();
+        },
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
+    EXPECT_EXIT(
+        {
+            zolmet::set_box_presenter(box_to_stderr);
+            lib.ac_analyze(circuit.c_str(), report.c_str(), 50);
+            call_without_handler(throw_exception);
+        },
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
+    EXPECT_NE(zolmet::TERMINATE_STATUS, 0);
+}
+
+struct cli_case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string prompt;  // expected at the start of standard error
+};
+
+TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
+    const cli_case cases[] = {
+        {{"open"}, "/tmp/amp\n", 0, "send openDrawing \"/tmp/amp.cir\" to this background\n",
+         "Διάβασμα απ'το δίσκο\n*.cir\n"},
+        {{"save", "/home/ana/old.cir"}, "/home/ana/new.cir\r\n", 0,
+         "send saveDrawing \"/home/ana/new.cir\" to this page\n",
+         "Αποθήκευση στο δίσκο\n/home/ana/old.cir\n"},
+        {{"open", "amp.cir"}, "my amp", 0, "send openDrawing \"my amp.cir\" to this background\n",
+         "Διάβασμα απ'το δίσκο\namp.cir\n"},
+        {{"open"}, "\n", 1, "", "Διάβασμα απ'το δίσκο\n*.cir\n"},
+        {{"save"}, "", 1, "", "Αποθήκευση στο δίσκο\n*.cir\n"},
+        {{"open"}, "a\"b\n", 1, "",
+         "Διάβασμα απ'το δίσκο\n*.cir\nΜη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή "
+         "χαρακτήρα ελέγχου (File name not accepted: it holds a double quote or a control "
+         "character).\n"},
+        {{"open", "a", "b"}, "", 2, "", "usage: "},
+    };
+    for (const cli_case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.input);
+        process_result r = run_cli(c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err.substr(0, c.prompt.size()), c.prompt);
+    }
+}
+
+}  // namespace
