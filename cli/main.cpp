@@ -11,8 +11,8 @@
 namespace {
 
 const char* const usage =
-    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet --help | zolmet --version\n"
-    "       zolmet open [NAME] | zolmet save [NAME]";
+    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet open|save [NAME]"
+    " | zolmet --help | zolmet --version";
 
 const char* const help =
     "zolmet: linear circuit analyser (ZOLMET30)\n"

@@ -13,6 +13,20 @@ namespace zolmet {
 
 namespace {
 
+// Opens the description; a path that opens but cannot be read (a directory,
+// on systems that open one as a stream) is no description either.
+FILE* description_open(const char* file_in) {
+    FILE* in = std::fopen(file_in, "r");
+    if (in == nullptr) return nullptr;
+    int c = std::getc(in);
+    if (c == EOF && std::ferror(in)) {
+        std::fclose(in);
+        return nullptr;
+    }
+    if (c != EOF) std::ungetc(c, in);
+    return in;
+}
+
 int run_end(bool report_open) {
     std::fclose(fp_in);
     if (report_open) std::fclose(fp_out);
@@ -26,7 +40,7 @@ int run_end(bool report_open) {
 // earlier stages wrote is in the file before the next group runs.
 int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
                     double freq) {
-    FILE* in = std::fopen(file_in, "r");
+    FILE* in = description_open(file_in);
     if (in == nullptr) show_error("ERROR: cannot open input file");
     FILE* out = report != nullptr ? report : std::fopen(file_out, "w");
     if (out == nullptr) show_error("ERROR: cannot open output file");
