@@ -22,6 +22,27 @@ int cannot_solve() {
     return 1;
 }
 
+// Besides being too small, a pivot whose magnitude (or squared modulus) has
+// overflowed cannot be divided by: the quotients would come out as 0 or
+// undefined instead of failing.
+bool pivot_usable(double magnitude, double threshold) {
+    return magnitude >= threshold && std::isfinite(magnitude);
+}
+
+// A solution that overflowed during elimination or back substitution is
+// no solution either.
+bool all_finite(int n, const double* x) {
+    for (int k = 0; k < n; k++)
+        if (!std::isfinite(x[k])) return false;
+    return true;
+}
+
+bool all_finite(int n, const phasor* x) {
+    for (int k = 0; k < n; k++)
+        if (!std::isfinite(x[k].Re) || !std::isfinite(x[k].Im)) return false;
+    return true;
+}
+
 template <typename T>
 void row_exchange(T** a, T* x, int k, int m) {
     T* row = a[k];
@@ -39,7 +60,7 @@ int gauss(int n, double** a, double* x) {
         int m = k;
         for (int i = k + 1; i < n; i++)
             if (std::fabs(a[i][k]) > std::fabs(a[m][k])) m = i;
-        if (!(std::fabs(a[m][k]) >= 1e-8)) return cannot_solve();
+        if (!pivot_usable(std::fabs(a[m][k]), 1e-8)) return cannot_solve();
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             double t = -a[i][k] / a[k][k];
@@ -52,7 +73,7 @@ int gauss(int n, double** a, double* x) {
         for (int j = k + 1; j < n; j++) s = s - a[k][j] * x[j];
         x[k] = s / a[k][k];
     }
-    return 0;
+    return all_finite(n, x) ? 0 : cannot_solve();
 }
 
 int AC_gauss(int n, phasor** a, phasor* x) {
@@ -60,7 +81,7 @@ int AC_gauss(int n, phasor** a, phasor* x) {
         int m = k;
         for (int i = k + 1; i < n; i++)
             if (modulus2(a[i][k]) > modulus2(a[m][k])) m = i;
-        if (!(modulus2(a[m][k]) >= 1e-12)) return cannot_solve();
+        if (!pivot_usable(modulus2(a[m][k]), 1e-12)) return cannot_solve();
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             phasor q = quotient(a[i][k], a[k][k]);
@@ -84,7 +105,7 @@ int AC_gauss(int n, phasor** a, phasor* x) {
         }
         x[k] = quotient(s, a[k][k]);
     }
-    return 0;
+    return all_finite(n, x) ? 0 : cannot_solve();
 }
 
 void linear_fprint(FILE* fp, int n, double** A, const double* b) {

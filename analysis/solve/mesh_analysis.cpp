@@ -76,9 +76,17 @@ int mesh_analysis() {
                 release();
                 return value_refused(e);
             }
+            bool overflow = false;
             for (int l1 = 0; l1 < n; l1++) {
                 if (mesh_B[l1][b] == 0) continue;
-                for (int l2 = 0; l2 < n; l2++) add_to(Z[l1][l2], z, mesh_B[l1][b] * mesh_B[l2][b]);
+                for (int l2 = 0; l2 < n; l2++) {
+                    add_to(Z[l1][l2], z, mesh_B[l1][b] * mesh_B[l2][b]);
+                    overflow = overflow || !is_finite(Z[l1][l2]);
+                }
+            }
+            if (overflow) {  // finite impedances whose sum is not
+                release();
+                return value_refused(e);
             }
         } else if (k == 'E') {
             T d;
@@ -88,7 +96,15 @@ int mesh_analysis() {
                 return value_refused(e);
             }
             scale(d, elem_dir[e]);
-            for (int l = 0; l < n; l++) add_to(I[l], d, -mesh_B[l][b]);
+            bool overflow = false;
+            for (int l = 0; l < n; l++) {
+                add_to(I[l], d, -mesh_B[l][b]);
+                overflow = overflow || !is_finite(I[l]);
+            }
+            if (overflow) {
+                release();
+                return value_refused(e);
+            }
         }
     }
     std::fprintf(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");

@@ -56,11 +56,20 @@ int modified_node_analysis(T* node_values) {
                 matrix_free(G, n);
                 return value_refused(e);
             }
-            if (p > 0) add_to(G[p - 1][p - 1], y, +1);
-            if (q > 0) add_to(G[q - 1][q - 1], y, +1);
+            bool overflow = false;
+            auto add = [&](T& entry, int sign) {
+                add_to(entry, y, sign);
+                overflow = overflow || !is_finite(entry);
+            };
+            if (p > 0) add(G[p - 1][p - 1], +1);
+            if (q > 0) add(G[q - 1][q - 1], +1);
             if (p > 0 && q > 0) {
-                add_to(G[p - 1][q - 1], y, -1);
-                add_to(G[q - 1][p - 1], y, -1);
+                add(G[p - 1][q - 1], -1);
+                add(G[q - 1][p - 1], -1);
+            }
+            if (overflow) {  // finite admittances whose sum is not
+                matrix_free(G, n);
+                return value_refused(e);
             }
         } else if (k == 'E' && p != -1) {
             T s;

@@ -10,8 +10,8 @@ namespace zolmet {
 
 // Solve a x = b in place by Gaussian elimination with partial pivoting (rows
 // exchanged by pointer) and back substitution; x holds b on entry and the
-// solution on return. Return 0 when solved, 1 when a pivot is too small
-// (message shown; a and x then carry no meaning).
+// solution on return. Return 0 when solved, 1 when a pivot is too small or
+// the arithmetic overflows (message shown; a and x then carry no meaning).
 int gauss(int n, double** a, double* x);
 int AC_gauss(int n, phasor** a, phasor* x);
 
