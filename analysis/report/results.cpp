@@ -25,11 +25,7 @@ void bran_i_fprint(FILE* fp) {
         std::fprintf(fp, "bran %2d", b + 1);
         if (anal == 0) std::fprintf(fp, "%c %+13.6e ", "-++"[bran_i_dir[b] + 1], bran_i[b]);
         else std::fprintf(fp, ": %+13.6e,%-+13.6e ", bran_I[b].Re, bran_I[b].Im);
-        std::fprintf(fp, " %s", term_xy[bran_start(b)]);
-        for_each_bran_elem(b, [&](int e) {
-            std::fprintf(fp, " %-3s", elem_name[e]);
-            std::fprintf(fp, " %s", term_xy[end_side(e)]);
-        });
+        bran_chain_fprint(fp, b);
         std::fprintf(fp, "\n");
     }
     std::fprintf(fp, "\n");

@@ -78,15 +78,19 @@ void bran_create() {
     bran_fprint(fp_debug);
 }
 
+void bran_chain_fprint(FILE* fp, int b) {
+    std::fprintf(fp, " %s", term_xy[bran_start(b)]);
+    for_each_bran_elem(b, [&](int e) {
+        std::fprintf(fp, " %-3s", elem_name[e]);
+        std::fprintf(fp, " %s", term_xy[end_side(e)]);
+    });
+}
+
 void bran_fprint(FILE* fp) {
     for (int b = 0; b < bran_n; b++) {
         std::fprintf(fp, "bran %2d: ", b + 1);
         std::fprintf(fp, " [%s...%s] ", term_xy[bran_start(b)], term_xy[bran_end(b)]);
-        std::fprintf(fp, " %s", term_xy[bran_start(b)]);
-        for_each_bran_elem(b, [&](int e) {
-            std::fprintf(fp, " %-3s", elem_name[e]);
-            std::fprintf(fp, " %s", term_xy[end_side(e)]);
-        });
+        bran_chain_fprint(fp, b);
         std::fprintf(fp, "\n");
     }
     std::fprintf(fp, "\n");

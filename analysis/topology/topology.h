@@ -24,6 +24,9 @@ int elem_neigh(int e, int t);
 // Chains the elements into directed branches and writes "*** BRANCHES".
 void bran_create();
 void bran_fprint(FILE* fp);
+// The branch as a chain: its start terminal, then each element with the
+// terminal it leads to, towards the end terminal.
+void bran_chain_fprint(FILE* fp, int b);
 
 // Builds the spanning tree and one mesh row per link in mesh_B and writes
 // "*** SPANNING TREE" and "*** MESHES". Returns 0 to go on, 1 when a row
