@@ -26,10 +26,14 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
+#include "tests/support.h"
 
 namespace {
 
 using zolmet::window_handle;
+using zolmet_test::file_read;
+using zolmet_test::file_write;
+using zolmet_test::scratch_dir;
 
 // Windows-1253 bytes of a UTF-8 text, converted by the C library: the
 // expected Greek texts are written here in Greek, not as code page bytes.
@@ -60,23 +64,6 @@ const std::string unsafe_text = cp1253(
 const std::string long_text = cp1253(
     "Μη αποδεκτό όνομα αρχείου: είναι πολύ μεγάλο (File name not accepted: it is too long).");
 const std::string exception_text = cp1253("Εξαίρεση (Exception).\n.");
-
-std::string file_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void file_write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string scratch_dir() {
-    std::string pattern = ::testing::TempDir() + "zolmet_host_XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    return pattern;
-}
 
 // A name of length characters ending in ".cir".
 std::string dotted_name(std::size_t length) { return std::string(length - 4, 'a') + ".cir"; }
