@@ -55,6 +55,8 @@ struct real_case {
     std::vector<int> permutation;  // expected rows by position (when solved)
 };
 
+void PrintTo(const real_case& c, std::ostream* os) { *os << c.name; }
+
 class gauss_cases : public ::testing::TestWithParam<real_case> {};
 
 TEST_P(gauss_cases, solves_or_refuses) {
@@ -108,6 +110,8 @@ struct complex_case {
     std::vector<phasor> x;
     std::vector<int> permutation;
 };
+
+void PrintTo(const complex_case& c, std::ostream* os) { *os << c.name; }
 
 class AC_gauss_cases : public ::testing::TestWithParam<complex_case> {};
 

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the seed corpora of the fuzz targets in OUTDIR from the test
+# circuits (tests/golden, tests/badinput) and examples/:
+#   OUTDIR/reader, OUTDIR/dc   the descriptions as they are
+#   OUTDIR/ac                  each description behind an 8-byte frequency
+#                              (50, 0 and 1e6 Hz)
+#   OUTDIR/dialog              file names, when the dialog target exists
+# Files larger than 64 KiB are left out: the targets run with small inputs.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:?usage: make_corpus.sh OUTDIR}"
+mkdir -p "$out/reader" "$out/dc" "$out/ac" "$out/dialog"
+
+n=0
+for cir in "$root"/tests/golden/*.cir "$root"/tests/badinput/*.cir "$root"/examples/*.cir; do
+  [ -f "$cir" ] || continue
+  [ "$(stat -c %s "$cir")" -le 65536 ] || continue
+  name="$(basename "$(dirname "$cir")")-$(basename "$cir" .cir)"
+  cp "$cir" "$out/reader/$name"
+  cp "$cir" "$out/dc/$name"
+  for freq in 50 0 1e6; do
+    { perl -e 'print pack("d<", $ARGV[0])' "$freq"; cat "$cir"; } > "$out/ac/$name-$freq"
+  done
+  n=$((n + 1))
+done
+
+# Dialog inputs (tests/fuzz/fuzz_dialog.cpp): a byte choosing the dialog
+# (even: open), the initial name, a zero byte, the confirmed name.
+dialog_seed() { printf "$2" > "$out/dialog/$1"; }
+dialog_seed open-empty '\000\000C:\\CIRCUITS\\DIVIDER'
+dialog_seed save-named '\001C:\\CIR\\A.CIR\000C:\\CIR.V2\\DIVIDER'
+dialog_seed open-unix '\000*.cir\000/home/user/divider.cir'
+dialog_seed save-quote '\001\000a "quoted" name.txt'
+dialog_seed open-long "\\000$(printf '%0250d' 0)\\000$(printf '%0250d' 0)"
+
+echo "seed corpus: $n circuits in $out"
