@@ -74,7 +74,7 @@ int tokens_needed(char k) {
 
 int term_find(const std::string& name) {
     for (int t = 0; t < term_n; t++)
-        if (name == term_xy[t]) return t;
+        if (std::strcmp(name.c_str(), term_xy[t]) == 0) return t;
     return -1;
 }
 

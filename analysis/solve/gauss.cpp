@@ -108,10 +108,29 @@ int AC_gauss(int n, phasor** a, phasor* x) {
     return all_finite(n, x) ? 0 : cannot_solve();
 }
 
+namespace {
+
+// Most coefficients of a system are 0: a +0 is written as the text its
+// format gives, without formatting it (-0 still goes through the format).
+bool is_plus_zero(double v) { return v == 0 && !std::signbit(v); }
+
+void coefficient_fprint(FILE* fp, double v) {
+    if (is_plus_zero(v)) std::fputs("   0.000", fp);
+    else std::fprintf(fp, " %7.3f", v);
+}
+
+void AC_part_fprint(FILE* fp, double v) {
+    if (is_plus_zero(v)) std::fputs("    0.000000e+00", fp);
+    else std::fprintf(fp, "   %13.6e", v);
+}
+
+}  // namespace
+
 void linear_fprint(FILE* fp, int n, double** A, const double* b) {
     for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) std::fprintf(fp, " %7.3f", A[i][j]);
-        std::fprintf(fp, " %7.3f\n", b[i]);
+        for (int j = 0; j < n; j++) coefficient_fprint(fp, A[i][j]);
+        coefficient_fprint(fp, b[i]);
+        std::fputc('\n', fp);
     }
     std::fprintf(fp, "\n");
 }
@@ -119,13 +138,15 @@ void linear_fprint(FILE* fp, int n, double** A, const double* b) {
 void AC_linear_fprint(FILE* fp, int n, phasor** A, const phasor* b) {
     std::fprintf(fp, "real\n");
     for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) std::fprintf(fp, "   %13.6e", A[i][j].Re);
-        std::fprintf(fp, "   %13.6e\n", b[i].Re);
+        for (int j = 0; j < n; j++) AC_part_fprint(fp, A[i][j].Re);
+        AC_part_fprint(fp, b[i].Re);
+        std::fputc('\n', fp);
     }
     std::fprintf(fp, "imag\n");
     for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) std::fprintf(fp, "   %13.6e", A[i][j].Im);
-        std::fprintf(fp, "   %13.6e\n", b[i].Im);
+        for (int j = 0; j < n; j++) AC_part_fprint(fp, A[i][j].Im);
+        AC_part_fprint(fp, b[i].Im);
+        std::fputc('\n', fp);
     }
     std::fprintf(fp, "\n");
 }

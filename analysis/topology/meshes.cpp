@@ -135,7 +135,10 @@ void mesh_fprint(FILE* fp, const int* bran_mark) {
     std::fprintf(fp, "\n");
     for (int l = 0; l < mesh_n; l++) {
         std::fprintf(fp, "mesh %2d:", l + 1);
-        for (int b = 0; b < bran_n; b++) std::fprintf(fp, "  %c", "- +"[mesh_B[l][b] + 1]);
+        for (int b = 0; b < bran_n; b++) {
+            std::fputs("  ", fp);
+            std::fputc("- +"[mesh_B[l][b] + 1], fp);
+        }
         std::fprintf(fp, "\n");
     }
     std::fprintf(fp, "\n");
