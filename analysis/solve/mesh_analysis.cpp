@@ -72,36 +72,29 @@ int mesh_analysis() {
         int b = elem_bran[e];
         T z;
         if (impedance(e, &z)) {
-            if (!is_finite(z)) {
-                release();
-                return value_refused(e);
-            }
-            bool overflow = false;
+            // An impedance that is not finite, or finite ones whose sum is not.
+            bool finite = is_finite(z);
             for (int l1 = 0; l1 < n; l1++) {
                 if (mesh_B[l1][b] == 0) continue;
                 for (int l2 = 0; l2 < n; l2++) {
                     add_to(Z[l1][l2], z, mesh_B[l1][b] * mesh_B[l2][b]);
-                    overflow = overflow || !is_finite(Z[l1][l2]);
+                    finite = finite && is_finite(Z[l1][l2]);
                 }
             }
-            if (overflow) {  // finite impedances whose sum is not
+            if (!finite) {
                 release();
                 return value_refused(e);
             }
         } else if (k == 'E') {
             T d;
             source_value(e, &d);
-            if (!is_finite(d)) {
-                release();
-                return value_refused(e);
-            }
+            bool finite = is_finite(d);
             scale(d, elem_dir[e]);
-            bool overflow = false;
             for (int l = 0; l < n; l++) {
                 add_to(I[l], d, -mesh_B[l][b]);
-                overflow = overflow || !is_finite(I[l]);
+                finite = finite && is_finite(I[l]);
             }
-            if (overflow) {
+            if (!finite) {
                 release();
                 return value_refused(e);
             }

@@ -52,14 +52,11 @@ int modified_node_analysis(T* node_values) {
         int q = term_node[elem_terms[1][e]];
         T y;
         if (admittance(e, &y)) {
-            if (!is_finite(y)) {
-                matrix_free(G, n);
-                return value_refused(e);
-            }
-            bool overflow = false;
+            // An admittance that is not finite, or finite ones whose sum is not.
+            bool finite = is_finite(y);
             auto add = [&](T& entry, int sign) {
                 add_to(entry, y, sign);
-                overflow = overflow || !is_finite(entry);
+                finite = finite && is_finite(entry);
             };
             if (p > 0) add(G[p - 1][p - 1], +1);
             if (q > 0) add(G[q - 1][q - 1], +1);
@@ -67,7 +64,7 @@ int modified_node_analysis(T* node_values) {
                 add(G[p - 1][q - 1], -1);
                 add(G[q - 1][p - 1], -1);
             }
-            if (overflow) {  // finite admittances whose sum is not
+            if (!finite) {
                 matrix_free(G, n);
                 return value_refused(e);
             }
