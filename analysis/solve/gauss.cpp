@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "analysis/solve/solve.h"
+#include "analysis/solve/forms.h"
 #include "platform/message_box.h"
 
 namespace zolmet {
@@ -31,15 +31,10 @@ bool pivot_usable(double magnitude, double threshold) {
 
 // A solution that overflowed during elimination or back substitution is
 // no solution either.
-bool all_finite(int n, const double* x) {
+template <typename T>
+bool all_finite(int n, const T* x) {
     for (int k = 0; k < n; k++)
-        if (!std::isfinite(x[k])) return false;
-    return true;
-}
-
-bool all_finite(int n, const phasor* x) {
-    for (int k = 0; k < n; k++)
-        if (!std::isfinite(x[k].Re) || !std::isfinite(x[k].Im)) return false;
+        if (!is_finite(x[k])) return false;
     return true;
 }
 
