@@ -14,6 +14,8 @@
 
 namespace zolmet {
 
+class report_stream;
+
 using index = std::int16_t;  // table index or count; -1 for none
 using direc = std::int16_t;  // +1 along a direction, -1 against it
 using real = double;
@@ -38,8 +40,8 @@ constexpr int ELEM_VALUE = 23;  // value text: 22 characters and the terminator
 
 // Run globals, set by the run driver before any stage.
 extern FILE* fp_in;     // the circuit description, open for reading
-extern FILE* fp_out;    // the report, open for writing
-extern FILE* fp_debug;  // the same stream as fp_out: stage titles and listings
+extern report_stream* fp_out;    // the report, open for writing
+extern report_stream* fp_debug;  // the same stream as fp_out: stage titles and listings
 extern int anal;        // 0 DC run, 1 AC run
 extern double omega;    // AC: 2 pi times the frequency; a DC run leaves it
 

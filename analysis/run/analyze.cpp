@@ -6,6 +6,7 @@
 #include "analysis/model/tables.h"
 #include "analysis/report/report.h"
 #include "analysis/solve/solve.h"
+#include "analysis/text/report_stream.h"
 #include "analysis/topology/topology.h"
 #include "platform/message_box.h"
 
@@ -27,9 +28,13 @@ FILE* description_open(const char* file_in) {
     return in;
 }
 
+// The report of the run in progress: its 64 KB buffer lives here rather
+// than on the stack of whoever calls the analysis.
+report_stream the_report;
+
 int run_end(bool report_open) {
     std::fclose(fp_in);
-    if (report_open) std::fclose(fp_out);
+    if (report_open) fp_out->close();
     return RUN_ENDED;
 }
 
@@ -50,38 +55,39 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
         return RUN_ENDED;
     }
     fp_in = in;
-    fp_out = out;
+    the_report.attach(out);
+    fp_out = &the_report;
     fp_debug = fp_out;
     anal = kind;
     if (anal == 1) omega = 6.283185307179586 * freq;
 
     if (circuit_create(fp_in) == 1) return run_end(true);
-    std::fflush(fp_out);
+    fp_out->flush();
     if (short_create(fp_out) == 1) return run_end(false);
     node_create();
     bran_create();
     if (mesh_create() == 1) return run_end(true);
-    std::fflush(fp_out);
+    fp_out->flush();
 
     int failed = anal == 0 ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(true);
-    if (anal == 1) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
-    std::fprintf(fp_out, "*** NODE VOLTAGES\n");
+    if (anal == 1) print(fp_out, "*** AC ANALYSIS, FREQ=", general_G{freq}, "\n\n");
+    print(fp_out, "*** NODE VOLTAGES\n");
     node_v_fprint(fp_out);
-    std::fflush(fp_out);
+    fp_out->flush();
 
     failed = anal == 0 ? DC_mesh_analysis() : AC_mesh_analysis();
     if (failed) return run_end(true);
-    std::fprintf(fp_out, "*** BRANCH CURRENTS\n");
+    print(fp_out, "*** BRANCH CURRENTS\n");
     bran_i_fprint(fp_out);
-    std::fflush(fp_out);
-    std::fprintf(fp_out, "*** KIRCHHOFF CURRENT LAWS\n");
+    fp_out->flush();
+    print(fp_out, "*** KIRCHHOFF CURRENT LAWS\n");
     KCL_fprint(fp_out);
-    std::fflush(fp_out);
-    std::fprintf(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
+    fp_out->flush();
+    print(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
     KVL_fprint(fp_out);
     std::fclose(fp_in);
-    std::fclose(fp_out);
+    fp_out->close();
     return RUN_COMPLETE;
 }
 
