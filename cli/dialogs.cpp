@@ -1,3 +1,6 @@
+// The tool's drawing dialogs: the tool acts as a host window of ZOLMET30
+// and prints the script command the dialog sends it.
+
 #include "cli/dialogs.h"
 
 #include <cstdio>
