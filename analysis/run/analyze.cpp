@@ -1,3 +1,6 @@
+// The analysis run driver: opens the description and the report, runs the
+// stages in their order and ends the run cleanly whichever stage stops it.
+
 #include "analysis/run/analyze.h"
 
 #include <cstdio>
@@ -56,7 +59,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     fp_out = out;
     fp_debug = fp_out;
     anal = kind;
-    if (anal == 1) omega = 6.283185307179586 * freq;
+    if (anal == ANAL_AC) omega = 6.283185307179586 * freq;
 
     if (circuit_create(fp_in) == 1) return run_end(true);
     stage_reached = STAGE_READ;
@@ -68,15 +71,15 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     stage_reached = STAGE_TOPOLOGY;
     std::fflush(fp_out);
 
-    int failed = anal == 0 ? DC_modified_node_analysis() : AC_modified_node_analysis();
+    int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(true);
     stage_reached = STAGE_NODE_ANALYSIS;
-    if (anal == 1) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
+    if (anal == ANAL_AC) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
     std::fprintf(fp_out, "*** NODE VOLTAGES\n");
     node_v_fprint(fp_out);
     std::fflush(fp_out);
 
-    failed = anal == 0 ? DC_mesh_analysis() : AC_mesh_analysis();
+    failed = anal == ANAL_DC ? DC_mesh_analysis() : AC_mesh_analysis();
     if (failed) return run_end(true);
     stage_reached = STAGE_MESH_ANALYSIS;
     std::fprintf(fp_out, "*** BRANCH CURRENTS\n");
@@ -98,19 +101,19 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
 run_stage last_run_stage() { return stage_reached; }
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
-    return analyze_circuit(file_in, file_out, nullptr, 0, 0);
+    return analyze_circuit(file_in, file_out, nullptr, ANAL_DC, 0);
 }
 
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
-    return analyze_circuit(file_in, file_out, nullptr, 1, freq);
+    return analyze_circuit(file_in, file_out, nullptr, ANAL_AC, freq);
 }
 
 int DC_analyze_circuit_to(const char* file_in, FILE* report) {
-    return analyze_circuit(file_in, nullptr, report, 0, 0);
+    return analyze_circuit(file_in, nullptr, report, ANAL_DC, 0);
 }
 
 int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq) {
-    return analyze_circuit(file_in, nullptr, report, 1, freq);
+    return analyze_circuit(file_in, nullptr, report, ANAL_AC, freq);
 }
 
 }  // namespace zolmet
