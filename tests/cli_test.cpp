@@ -68,13 +68,6 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
         "dc circuit.cir report.txt extra",
         "ac circuit.cir report.txt",
         "ac circuit.cir report.txt 50 extra",
-        "ac circuit.cir report.txt abc",
-        "ac circuit.cir report.txt 1e400",
-        "ac circuit.cir report.txt ''",
-        "ac circuit.cir report.txt 5x",
-        "ac circuit.cir report.txt 0x10",
-        "ac circuit.cir report.txt inf",
-        "ac circuit.cir report.txt nan",
         "--help extra",
         "--verbose",
     };
@@ -89,6 +82,29 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
         EXPECT_NE(std::string::npos, r.err.find("zolmet ac CIRCUIT REPORT FREQ")) << args;
         EXPECT_EQ("", r.out) << args;
         EXPECT_FALSE(fs::exists(dir + "/report.txt")) << args;
+    }
+}
+
+// A FREQ that is no frequency is named before the usage line.
+TEST(cli, bad_frequency_is_named_before_the_usage_line) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "zolmet: FREQ must be a plain decimal number of hertz: abc\n"},
+        {"1e400", "zolmet: FREQ must be a plain decimal number of hertz: 1e400\n"},
+        {"''", "zolmet: FREQ must be a plain decimal number of hertz: \n"},
+        {"5x", "zolmet: FREQ must be a plain decimal number of hertz: 5x\n"},
+        {"1k", "zolmet: FREQ must be a plain decimal number of hertz: 1k\n"},
+        {"0x10", "zolmet: FREQ must be a plain decimal number of hertz: 0x10\n"},
+        {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
+        {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
+        {"-50", "zolmet: FREQ must not be negative: -50\n"},
+    };
+    for (const auto& [arg, message] : cases) {
+        std::string dir = scratch_dir();
+        file_write(dir + "/circuit.cir", file_read(divider));
+        cli_run r = cli(dir, "ac circuit.cir report.txt " + arg);
+        EXPECT_EQ(2, r.status) << arg;
+        EXPECT_EQ(0u, r.err.rfind(message + "usage: zolmet ", 0)) << arg << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/report.txt")) << arg;
     }
 }
 
