@@ -1,3 +1,6 @@
+// The message box service: a replaceable presenter, by default standard
+// error, with Windows-1253 box texts shown as UTF-8.
+
 #include "platform/message_box.h"
 
 #include <cstdio>

@@ -92,6 +92,20 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
     }
 }
 
+// Every command takes --help; an option a command does not know is named
+// before the usage line.
+TEST(cli, command_help_and_unknown_options) {
+    std::string dir = scratch_dir();
+    cli_run help = cli(dir, "ac --help");
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ\n", 0)) << help.out;
+
+    cli_run unknown = cli(dir, "dc '" + divider + "' report.txt --bogus");
+    EXPECT_EQ(2, unknown.status);
+    EXPECT_EQ(0u, unknown.err.rfind("zolmet dc: unknown option --bogus\nusage: zolmet ", 0)) << unknown.err;
+    EXPECT_FALSE(fs::exists(dir + "/report.txt"));
+}
+
 TEST(cli, frequency_is_any_finite_decimal_number) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"50", "50"}, {"0.5", "0.5"}, {"1e3", "1000"}, {"1E6", "1E+06"}, {".5", "0.5"}, {"+2", "2"}};

@@ -1,3 +1,6 @@
+// The voltage law listing: walks round the windows of the drawing, each
+// written as a balance of element voltages with its values.
+
 #include <cstdarg>
 #include <string>
 
@@ -81,12 +84,12 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
-// The terms of element e1 crossed in the walk: k-th branch b1 travelled in
+// The terms of element e1 crossed in the walk: its branch b1 travelled in
 // direction dir, and the element itself from its terminal 0 to 1 when s is +1.
 void terms_append(int e1, int b1, int dir, int s, std::string& eq, std::string& values) {
     const char* name = elem_name[e1];
     char k = elem_kind(e1);
-    if (anal == 0) {
+    if (anal == ANAL_DC) {
         if (k == 'R') eq += format("%cI%d*%s", "-?+"[dir * bran_i_dir[b1] + 1], b1 + 1, name);
         else if (k == 'E') eq += format("%c%s", "-?+"[s + 1], name);
         return;

@@ -1,3 +1,5 @@
+// The result listings: node voltages and branch currents, DC or AC.
+
 #include <cstring>
 
 #include "analysis/model/tables.h"
@@ -9,7 +11,7 @@ namespace zolmet {
 void node_v_fprint(FILE* fp) {
     for (int n = 0; n < node_n; n++) {
         std::fprintf(fp, "node %2d: ", n);
-        if (anal == 0) std::fprintf(fp, "%+13.6e ", node_v[n]);
+        if (anal == ANAL_DC) std::fprintf(fp, "%+13.6e ", node_v[n]);
         else std::fprintf(fp, "%+13.6e,%-+13.6e ", node_V[n].Re, node_V[n].Im);
         for_each_cell(node_terms[n], terms_next, [&](int c) {
             const char* name = term_xy[terms_term[c]];
@@ -23,7 +25,7 @@ void node_v_fprint(FILE* fp) {
 void bran_i_fprint(FILE* fp) {
     for (int b = 0; b < bran_n; b++) {
         std::fprintf(fp, "bran %2d", b + 1);
-        if (anal == 0) std::fprintf(fp, "%c %+13.6e ", "-++"[bran_i_dir[b] + 1], bran_i[b]);
+        if (anal == ANAL_DC) std::fprintf(fp, "%c %+13.6e ", "-++"[bran_i_dir[b] + 1], bran_i[b]);
         else std::fprintf(fp, ": %+13.6e,%-+13.6e ", bran_I[b].Re, bran_I[b].Im);
         bran_chain_fprint(fp, b);
         std::fprintf(fp, "\n");
