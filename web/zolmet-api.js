@@ -1,13 +1,15 @@
 // The analyser compiled to WebAssembly behind a small interface, for the
 // page and for node:
 //   const z = await loadZolmet();
-//   const { report, boxes, status } = await z.dc(cirText);
-//   await z.ac(cirText, freq);  await z.draw(cirText, { mode, freq });
-// report is the report text as the tool writes it, boxes the texts of the
-// message boxes in the order they were shown, status 0 when the report is
-// complete and 1 when the run ended early. The analysis keeps its tables
-// between the stages of one run, so runs are taken one at a time, in the
-// order they were asked for.
+//   const { report, reportBytes, boxes, status } = await z.dc(cirText);
+//   await z.ac(cirText, freq);
+// reportBytes is the report byte for byte as the tool writes it, report the
+// same read as UTF-8 (the names in a description are the user's bytes, so a
+// report need not be valid UTF-8), boxes the texts of the message boxes in
+// the order they were shown (UTF-8, Greek code page texts converted), status
+// 0 when the report is complete and 1 when the run ended early. The
+// analysis keeps its tables between the stages of one run, so runs are taken
+// one at a time, in the order they were asked for.
 import createZolmetModule from './zolmet.js';
 
 const CIRCUIT_FILE = '/circuit.cir';
@@ -24,10 +26,10 @@ async function module_options() {
 }
 
 function file_take(fs, path) {
-  if (!fs.analyzePath(path).exists) return '';
-  const text = new TextDecoder().decode(fs.readFile(path));
+  if (!fs.analyzePath(path).exists) return new Uint8Array(0);
+  const bytes = fs.readFile(path);
   fs.unlink(path);
-  return text;
+  return bytes;
 }
 
 // A frequency as the tool takes it: a finite decimal number.
@@ -75,13 +77,13 @@ export async function loadZolmet() {
 
   function dc(text) {
     const { status, boxes, output } = run('zolmet_dc', text, [], [], REPORT_FILE);
-    return { report: output, boxes, status };
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
   }
 
   function ac(text, freq) {
     const f = ac_frequency(freq);
     const { status, boxes, output } = run('zolmet_ac', text, ['number'], [f], REPORT_FILE);
-    return { report: output, boxes, status };
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
   }
 
   return { dc: serialised(dc), ac: serialised(ac) };
