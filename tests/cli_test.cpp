@@ -152,6 +152,21 @@ TEST(cli, dash_writes_the_report_to_stdout) {
     EXPECT_FALSE(fs::exists(dir + "/-"));
 }
 
+// The README's second example, worked by hand there: at f = 1/(2 pi R C)
+// the capacitor's voltage is 10/(1 + j) = 5 - j5 V and the current 5 + j5 mA.
+TEST(cli, rc_example_at_its_corner_frequency) {
+    std::string dir = scratch_dir();
+    cli_run r = cli(dir, "ac '" ZOLMET_EXAMPLES_DIR "/rc.cir' - 159.15494309189535");
+    EXPECT_EQ(0, r.status);
+    for (const char* line : {
+             "*** AC ANALYSIS, FREQ=159.155\n",
+             "node  2: +5.000000e+00,-5.000000e+00  2,2\n",
+             "bran  1: -5.000000e-03,-5.000000e-03  1,1 W1  2,1 C1  2,2 R1  1,2 E1  1,1\n",
+             "loop  1,1 1,2 2,2 2,1 1,1: -E1-VR1-VC1=0  -E1=-10,-0 -VR1=5,5 -VC1=5,-5\n",
+         })
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+}
+
 TEST(cli, help_and_version_exit_0_on_stdout) {
     std::string dir = scratch_dir();
     cli_run help = cli(dir, "--help");
