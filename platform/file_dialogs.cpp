@@ -1,3 +1,6 @@
+// The file dialog service: a replaceable provider, by default a question
+// on the terminal.
+
 #include "platform/file_dialogs.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// Window services: registered message names, windows as procedures with
+// their context, and sending a message to one.
+
 #include "platform/window_messages.h"
 
 #include <cstring>

@@ -135,10 +135,10 @@ TEST(driver, frequency_line_prints_six_significant_digits) {
 TEST(driver, ac_sets_omega_and_dc_leaves_it) {
     analyze(source_and_resistor, 50);
     EXPECT_DOUBLE_EQ(314.1592653589793, zolmet::omega);
-    EXPECT_EQ(1, zolmet::anal);
+    EXPECT_EQ(zolmet::ANAL_AC, zolmet::anal);
     analyze(source_and_resistor);
     EXPECT_DOUBLE_EQ(314.1592653589793, zolmet::omega);
-    EXPECT_EQ(0, zolmet::anal);
+    EXPECT_EQ(zolmet::ANAL_DC, zolmet::anal);
 }
 
 // The report of a run in a fresh process of the command-line tool.

@@ -166,7 +166,7 @@ TEST(voltage_law_listing, wire_loop_has_empty_symbolic_part) {
     ASSERT_NE(nullptr, out);
     std::fputs("W1 1,1 1,2\nW2 1,2 2,2\nW3 2,2 2,1\nW4 2,1 1,1\nG1 1,1\n", in);
     std::rewind(in);
-    zolmet::anal = 0;
+    zolmet::anal = zolmet::ANAL_DC;
     zolmet::report_stream report(out);
     zolmet::fp_debug = &report;
     ASSERT_EQ(0, zolmet::circuit_create(in));

@@ -1,3 +1,6 @@
+// Test helpers: a message box recorder and analysis runs on a file or on a
+// description held in a string.
+
 #include "tests/support.h"
 
 

@@ -1,3 +1,5 @@
+// Test helpers for files: reading, writing and a scratch directory per test run.
+
 #include <unistd.h>
 
 #include <atomic>

@@ -1,3 +1,6 @@
+// The circuit description reader: lines cut into tokens, elements and
+// terminals stored in the tables, and the terminal and element listings.
+
 #include "analysis/model/reader.h"
 
 #include <cstdint>
@@ -11,18 +14,18 @@ namespace zolmet {
 
 namespace {
 
-constexpr int LINE_MAX = 79;   // characters taken by one read
+constexpr int PIECE_MAX = 79;   // characters taken by one read
 constexpr int TOKEN_MAX = 30;  // characters of one token
 constexpr int TOKENS_MAX = 10;
 
-// Reads the next piece of at most 79 characters, up to and including the
+// Reads the next piece of at most PIECE_MAX characters, up to and including the
 // line end, into line; false at the end of the stream. A carriage return
 // directly before a line end belongs to the line end (descriptions saved
 // with CR LF line ends read like text files on their own platform).
 bool read_piece(FILE* fp, std::string& line) {
     line.clear();
     int c = 0;
-    while (static_cast<int>(line.size()) < LINE_MAX && (c = std::getc(fp)) != EOF) {
+    while (static_cast<int>(line.size()) < PIECE_MAX && (c = std::getc(fp)) != EOF) {
         if (c == '\r') {
             int next = std::getc(fp);
             if (next == '\n') c = '\n';
@@ -59,12 +62,12 @@ void warn(const char* what, const std::string& token) {
 
 bool kind_kept(char k) {
     if (k == 'G' || k == 'W' || k == 'R' || k == 'E') return true;
-    if (anal == 0) return k == 'L';
+    if (anal == ANAL_DC) return k == 'L';
     return k == 'C' || k == 'L';
 }
 
 bool kind_has_value(char k) {
-    return k == 'R' || k == 'E' || (anal == 1 && (k == 'C' || k == 'L'));
+    return k == 'R' || k == 'E' || (anal == ANAL_AC && (k == 'C' || k == 'L'));
 }
 
 // Tokens the kind needs: name and terminals, and the value where it is stored.
@@ -136,16 +139,22 @@ const char* line_refusal(const std::string av[], int ac, const std::string& name
     return nullptr;
 }
 
+void too_large(int capacity, const char* what) {
+    std::string text = "ERROR: the circuit has more than " + std::to_string(capacity) + " " + what +
+                       "; it is not analysed";
+    show_error(text.c_str());
+}
+
 // Whether the tables can take one more element with these terminals.
 bool tables_take(const std::string terminal[2]) {
     if (elem_n == ELEM_MAX) {
-        show_error("ERROR: the circuit has more than 200 elements; it is not analysed");
+        too_large(ELEM_MAX, "elements");
         return false;
     }
     int new_terms = term_find(terminal[0]) < 0;
     if (terminal[1] != terminal[0] && term_find(terminal[1]) < 0) new_terms++;
     if (term_n + new_terms > TERM_MAX) {
-        show_error("ERROR: the circuit has more than 100 terminals; it is not analysed");
+        too_large(TERM_MAX, "terminals");
         return false;
     }
     return true;

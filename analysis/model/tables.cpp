@@ -1,3 +1,5 @@
+// The circuit tables themselves, and the release of the last run's mesh rows.
+
 #include "analysis/model/tables.h"
 
 #include <cstdlib>

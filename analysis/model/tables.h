@@ -38,11 +38,15 @@ constexpr int TERM_NAME = 4;    // terminal name: 3 characters and the terminato
 constexpr int ELEM_NAME = 10;   // element name: 9 characters and the terminator
 constexpr int ELEM_VALUE = 23;  // value text: 22 characters and the terminator
 
+// The two kinds of run, as stored in anal.
+constexpr int ANAL_DC = 0;
+constexpr int ANAL_AC = 1;
+
 // Run globals, set by the run driver before any stage.
 extern FILE* fp_in;     // the circuit description, open for reading
 extern report_stream* fp_out;    // the report, open for writing
 extern report_stream* fp_debug;  // the same stream as fp_out: stage titles and listings
-extern int anal;        // 0 DC run, 1 AC run
+extern int anal;                 // the kind of run: ANAL_DC or ANAL_AC
 extern double omega;    // AC: 2 pi times the frequency; a DC run leaves it
 
 // Terminals, 0 .. term_n-1. Filled by the reader.

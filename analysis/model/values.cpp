@@ -1,3 +1,5 @@
+// Element value texts read as numbers (DC) and as phasors (AC).
+
 #include "analysis/model/values.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The current law listing: one balance of branch currents per terminal.
+
 #include "analysis/model/tables.h"
 #include "analysis/report/report.h"
 #include "analysis/topology/topology.h"
@@ -35,7 +37,7 @@ void KCL_fprint(report_stream* fp) {
         for (int b = 0; b < bran_n; b++)
             if (dir[b] != 0) print(fp, term_sign(dir[b]), 'I', b + 1);
         print(fp, "=0");
-        if (anal == 1) {
+        if (anal == ANAL_AC) {
             for (int b = 0; b < bran_n; b++)
                 if (dir[b] != 0)
                     print(fp, ' ', value_sign(dir[b]), 'I', b + 1, '=', general_G{dir[b] * bran_I[b].Re}, ',',

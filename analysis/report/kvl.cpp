@@ -1,3 +1,6 @@
+// The voltage law listing: walks round the windows of the drawing, each
+// written as a balance of element voltages with its values.
+
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/report/report.h"
@@ -64,12 +67,12 @@ bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
     return true;
 }
 
-// The terms of element e1 crossed in the walk: branch b1 travelled in
+// The terms of element e1 crossed in the walk: its branch b1 travelled in
 // direction dir, and the element itself from its terminal 0 to 1 when s is +1.
 void terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* values) {
     const char* name = elem_name[e1];
     char k = elem_kind(e1);
-    if (anal == 0) {
+    if (anal == ANAL_DC) {
         if (k == 'R') print(eq, term_sign(dir * bran_i_dir[b1]), 'I', b1 + 1, '*', name);
         else if (k == 'E') print(eq, term_sign(s), name);
         return;

@@ -1,3 +1,5 @@
+// The result listings: node voltages and branch currents, DC or AC.
+
 #include <cstring>
 
 #include "analysis/model/tables.h"
@@ -9,7 +11,7 @@ namespace zolmet {
 void node_v_fprint(report_stream* fp) {
     for (int n = 0; n < node_n; n++) {
         print(fp, "node ", int_2{n}, ": ");
-        if (anal == 0) print(fp, signed_sci_13_6{node_v[n]}, ' ');
+        if (anal == ANAL_DC) print(fp, signed_sci_13_6{node_v[n]}, ' ');
         else print(fp, signed_sci_13_6{node_V[n].Re}, ',', signed_sci_13_6_left{node_V[n].Im}, ' ');
         for_each_cell(node_terms[n], terms_next, [&](int c) {
             const char* name = term_xy[terms_term[c]];
@@ -23,7 +25,7 @@ void node_v_fprint(report_stream* fp) {
 void bran_i_fprint(report_stream* fp) {
     for (int b = 0; b < bran_n; b++) {
         print(fp, "bran ", int_2{b + 1});
-        if (anal == 0) print(fp, current_sign(bran_i_dir[b]), ' ', signed_sci_13_6{bran_i[b]}, ' ');
+        if (anal == ANAL_DC) print(fp, current_sign(bran_i_dir[b]), ' ', signed_sci_13_6{bran_i[b]}, ' ');
         else print(fp, ": ", signed_sci_13_6{bran_I[b].Re}, ',', signed_sci_13_6_left{bran_I[b].Im}, ' ');
         bran_chain_fprint(fp, b);
         print(fp, '\n');

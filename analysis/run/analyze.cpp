@@ -1,3 +1,6 @@
+// The analysis run driver: opens the description and the report, runs the
+// stages in their order and ends the run cleanly whichever stage stops it.
+
 #include "analysis/run/analyze.h"
 
 #include <cstdio>
@@ -13,6 +16,8 @@
 namespace zolmet {
 
 namespace {
+
+run_stage stage_reached = STAGE_NONE;
 
 // Opens the description; a path that opens but cannot be read (a directory,
 // on systems that open one as a stream) is no description either.
@@ -45,6 +50,7 @@ int run_end(bool report_open) {
 // earlier stages wrote is in the file before the next group runs.
 int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
                     double freq) {
+    stage_reached = STAGE_NONE;
     FILE* in = description_open(file_in);
     if (in == nullptr) show_error("ERROR: cannot open input file");
     FILE* out = report != nullptr ? report : std::fopen(file_out, "w");
@@ -59,25 +65,29 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     fp_out = &the_report;
     fp_debug = fp_out;
     anal = kind;
-    if (anal == 1) omega = 6.283185307179586 * freq;
+    if (anal == ANAL_AC) omega = 6.283185307179586 * freq;
 
     if (circuit_create(fp_in) == 1) return run_end(true);
+    stage_reached = STAGE_READ;
     fp_out->flush();
     if (short_create(fp_out) == 1) return run_end(false);
     node_create();
     bran_create();
     if (mesh_create() == 1) return run_end(true);
+    stage_reached = STAGE_TOPOLOGY;
     fp_out->flush();
 
-    int failed = anal == 0 ? DC_modified_node_analysis() : AC_modified_node_analysis();
+    int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(true);
-    if (anal == 1) print(fp_out, "*** AC ANALYSIS, FREQ=", general_G{freq}, "\n\n");
+    stage_reached = STAGE_NODE_ANALYSIS;
+    if (anal == ANAL_AC) print(fp_out, "*** AC ANALYSIS, FREQ=", general_G{freq}, "\n\n");
     print(fp_out, "*** NODE VOLTAGES\n");
     node_v_fprint(fp_out);
     fp_out->flush();
 
-    failed = anal == 0 ? DC_mesh_analysis() : AC_mesh_analysis();
+    failed = anal == ANAL_DC ? DC_mesh_analysis() : AC_mesh_analysis();
     if (failed) return run_end(true);
+    stage_reached = STAGE_MESH_ANALYSIS;
     print(fp_out, "*** BRANCH CURRENTS\n");
     bran_i_fprint(fp_out);
     fp_out->flush();
@@ -86,6 +96,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     fp_out->flush();
     print(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
     KVL_fprint(fp_out);
+    stage_reached = STAGE_LAWS;
     std::fclose(fp_in);
     fp_out->close();
     return RUN_COMPLETE;
@@ -93,20 +104,22 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
 
 }  // namespace
 
+run_stage last_run_stage() { return stage_reached; }
+
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
-    return analyze_circuit(file_in, file_out, nullptr, 0, 0);
+    return analyze_circuit(file_in, file_out, nullptr, ANAL_DC, 0);
 }
 
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
-    return analyze_circuit(file_in, file_out, nullptr, 1, freq);
+    return analyze_circuit(file_in, file_out, nullptr, ANAL_AC, freq);
 }
 
 int DC_analyze_circuit_to(const char* file_in, FILE* report) {
-    return analyze_circuit(file_in, nullptr, report, 0, 0);
+    return analyze_circuit(file_in, nullptr, report, ANAL_DC, 0);
 }
 
 int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq) {
-    return analyze_circuit(file_in, nullptr, report, 1, freq);
+    return analyze_circuit(file_in, nullptr, report, ANAL_AC, freq);
 }
 
 }  // namespace zolmet

@@ -1,3 +1,6 @@
+// Gaussian elimination with row exchanges for real and phasor systems, and
+// the listings of a linear system.
+
 #include <cmath>
 
 #include "analysis/solve/forms.h"

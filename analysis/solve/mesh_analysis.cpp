@@ -1,3 +1,6 @@
+// Mesh analysis, DC and AC: one voltage balance per mesh, solved for the
+// mesh currents, which give the branch currents.
+
 #include "analysis/solve/forms.h"
 #include "analysis/solve/matrix.h"
 

@@ -1,3 +1,8 @@
+// Modified node analysis, DC and AC: node voltages and the currents of the
+// counted sources.
+
+#include <string>
+
 #include "analysis/solve/forms.h"
 #include "analysis/solve/matrix.h"
 
@@ -36,7 +41,9 @@ int modified_node_analysis(T* node_values) {
     for (int e = 0; e < elem_n; e++)
         if (elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1) n++;
     if (n > NODE_MAX - 1) {
-        show_error("ERROR: the node analysis needs more than 99 unknowns; the circuit is not analysed");
+        std::string text = "ERROR: the node analysis needs more than " + std::to_string(NODE_MAX - 1) +
+                           " unknowns; the circuit is not analysed";
+        show_error(text.c_str());
         return 1;
     }
     T** G = matrix_new<T>(n);

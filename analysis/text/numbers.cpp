@@ -2,12 +2,15 @@
 // exactly in integer arithmetic: a finite double is m 2^e with a whole m, so
 // its digits at a fixed decimal position are a whole number and a remainder
 // that decides the rounding. Values outside the range where that fits in 64
-// or 128 bits go through std::to_chars, which rounds exactly too.
+// or 128 bits go through std::to_chars, which rounds exactly too (or, in a
+// standard library without the floating point forms of std::to_chars,
+// through snprintf itself).
 #include "analysis/text/numbers.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace zolmet {
@@ -90,6 +93,24 @@ char* padded(char* to, const parts& p, bool plus, const char* body, const char* 
     to += body_end - body;
     for (; fill > 0; fill--) *to++ = ' ';
     return to;
+}
+
+// The body of a finite magnitude in one of the conversions 'f', 'e' or 'G'
+// with the given precision, the slow way.
+char* exact_body(char* to, double magnitude, char conversion, int precision) {
+#if defined(__cpp_lib_to_chars)
+    std::chars_format format = conversion == 'f'   ? std::chars_format::fixed
+                               : conversion == 'e' ? std::chars_format::scientific
+                                                   : std::chars_format::general;
+    char* end = std::to_chars(to, to + NUMBER_TEXT_MAX, magnitude, format, precision).ptr;
+    if (conversion == 'G')
+        for (char* c = to; c < end; c++)
+            if (*c == 'e') *c = 'E';
+    return end;
+#else
+    const char* format = conversion == 'f' ? "%.*f" : conversion == 'e' ? "%.*e" : "%.*G";
+    return to + std::snprintf(to, NUMBER_TEXT_MAX, format, precision, magnitude);
+#endif
 }
 
 char* special_body(char* to, const parts& p, bool upper) {
@@ -190,7 +211,7 @@ char* sci_6_body(char* to, const parts& p, double v) {
         return to + 12;
     }
     if (!leading_digits(p, std::fabs(v), 7, &digits, &k))
-        return std::to_chars(to, to + NUMBER_TEXT_MAX, std::fabs(v), std::chars_format::scientific, 6).ptr;
+        return exact_body(to, std::fabs(v), 'e', 6);
     char d[7];
     digits_of(d, digits, 7);
     *to++ = d[0];
@@ -218,12 +239,7 @@ char* general_body(char* to, const parts& p, double v) {
         *to++ = '0';
         return to;
     }
-    if (!leading_digits(p, std::fabs(v), 6, &digits, &k)) {
-        char* end = std::to_chars(to, to + NUMBER_TEXT_MAX, std::fabs(v), std::chars_format::general, 6).ptr;
-        for (char* c = to; c < end; c++)
-            if (*c == 'e') *c = 'E';
-        return end;
-    }
+    if (!leading_digits(p, std::fabs(v), 6, &digits, &k)) return exact_body(to, std::fabs(v), 'G', 6);
     char d[6];
     digits_of(d, digits, 6);
     int used = 6;  // digits up to the last that is not a trailing zero
@@ -267,7 +283,7 @@ char* text_of(char* to, fixed_7_3 x) {
         *end++ = '.';
         end = digits_of(end, q % 1000, 3);
     } else {
-        end = std::to_chars(body, body + NUMBER_TEXT_MAX, std::fabs(x.value), std::chars_format::fixed, 3).ptr;
+        end = exact_body(body, std::fabs(x.value), 'f', 3);
     }
     return padded(to, p, false, body, end, 7, false);
 }

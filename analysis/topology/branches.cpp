@@ -1,3 +1,6 @@
+// The branch stage: series chains of elements joined into branches, and
+// the branch listing.
+
 #include "analysis/topology/topology.h"
 #include "platform/message_box.h"
 

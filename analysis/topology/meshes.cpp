@@ -1,3 +1,6 @@
+// The spanning tree and the meshes: one mesh row per link, and the tree
+// and mesh listings.
+
 #include <cstdlib>
 
 #include "analysis/topology/topology.h"

@@ -1,3 +1,6 @@
+// The node stage: terminals joined through joining elements into nodes, and
+// the node listing.
+
 #include <string_view>
 
 #include "analysis/topology/topology.h"
@@ -9,7 +12,7 @@ namespace {
 
 bool is_joining(int e) {
     char k = elem_kind(e);
-    return k == 'G' || k == 'W' || (k == 'L' && anal == 0);
+    return k == 'G' || k == 'W' || (k == 'L' && anal == ANAL_DC);
 }
 
 // Appends a cell for terminal t, joined through element e, to node n.

@@ -1,3 +1,6 @@
+// The short circuit stage: loops of zero-impedance elements through a voltage
+// source, listed under "*** SHORT CIRCUITS"; any such loop ends the run.
+
 #include "analysis/topology/topology.h"
 
 namespace zolmet {
@@ -6,7 +9,7 @@ namespace {
 
 bool is_shorting(int e) {
     char k = elem_kind(e);
-    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == 0);
+    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == ANAL_DC);
 }
 
 // The search of one call: the breadth-first queue of the current component

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zolmet_fuzz::boxes_silence();
         return std::fopen("/dev/null", "w");
     }());
-    for (int kind = 0; kind < 2; kind++) {
+    for (int kind : {ANAL_DC, ANAL_AC}) {
         // fmemopen refuses a zero-length buffer; an empty description is
         // one byte of nothing read.
         FILE* fp = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : fmemopen(nullptr, 1, "r");

@@ -4,7 +4,7 @@
 # prints the executions of each and in all. An input that crashes, hangs
 # (10 s) or trips a sanitizer is kept in BUILD/fuzz-artifacts and the script
 # fails: turn it into a row of tests/badinput_test.cpp.
-#   tests/fuzz/run_fuzz.sh 20              the CI smoke run
+#   tests/fuzz/run_fuzz.sh 30              the CI smoke run
 #   tests/fuzz/run_fuzz.sh 3600            a longer run
 # BUILD (default build-fuzz) must hold the targets:
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZOLMET_FUZZ=ON -DZOLMET_TESTS=OFF
