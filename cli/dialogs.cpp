@@ -1,10 +1,10 @@
-// The tool's drawing dialogs: the tool acts as a host window of ZOLMET30
-// and prints the script command the dialog sends it.
-
-#include "cli/dialogs.h"
-
+// `zolmet open` and `zolmet save`: the tool as a host of the interface
+// module, showing its drawing dialogs and printing the script commands the
+// module sends to the tool's window.
 #include <cstdio>
 
+#include "cli/command.h"
+#include "cli/options.h"
 #include "host/ZOLMET30.h"
 #include "platform/window_messages.h"
 
@@ -22,20 +22,26 @@ long print_command(window_handle, unsigned message, std::uint16_t, const void* l
     return 1;
 }
 
-int run_as_host(int (*dialog)(const char*), const char* name) {
+// Opens a session with a window that prints every script command it
+// receives, and runs OPENFILE or SAVEFILE with the optional NAME; the
+// dialog asks on the terminal. Exit status 0 when a file was confirmed and
+// its command sent, 1 when cancelled or refused. Every word is a name here,
+// one with a leading dash too.
+int run_as_host(int (*dialog)(const char*), int argc, char** argv) {
+    if (argc > 2) return usage_error(usage_all);
     unsigned execute_message = register_window_message("TBM_EXECUTE");
     window_handle window = create_window(print_command, &execute_message);
     INITSESSION(window);
-    int result = dialog(name);
+    int result = dialog(argc == 2 ? argv[1] : "");
     CLOSESESSION();
     destroy_window(window);
-    return result == 1 ? 0 : 1;
+    return result == 1 ? EXIT_DONE : EXIT_PROBLEM;
 }
 
 }  // namespace
 
-int open_drawing(const char* name) { return run_as_host(OPENFILE, name); }
+int open_command(int argc, char** argv) { return run_as_host(OPENFILE, argc, argv); }
 
-int save_drawing(const char* name) { return run_as_host(SAVEFILE, name); }
+int save_command(int argc, char** argv) { return run_as_host(SAVEFILE, argc, argv); }
 
 }  // namespace zolmet

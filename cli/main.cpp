@@ -1,74 +1,90 @@
-// The command-line tool: runs a DC or AC analysis of a circuit description
-// and writes its report.
-#include <cmath>
+// The command-line tool: finds the command named by the first argument in
+// the command table and runs it; --help and --version.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "analysis/model/values.h"
-#include "analysis/run/analyze.h"
-#include "cli/dialogs.h"
+#include "cli/command.h"
+#include "cli/options.h"
+
+namespace zolmet {
 
 namespace {
 
-const char* const usage =
-    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet open|save [NAME]"
-    " | zolmet --help | zolmet --version";
+const command commands[] = {
+    {"dc", "CIRCUIT REPORT", "DC analysis of the circuit description CIRCUIT",
+     "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n", dc_command},
+    {"ac", "CIRCUIT REPORT FREQ", "AC analysis at FREQ hertz",
+     "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
+     "(- for standard output).\n",
+     ac_command},
+    {"open", "[NAME]", "open dialog for a drawing; prints the host's command",
+     "Shows the open dialog for a drawing (on the terminal) and prints the script\n"
+     "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",
+     open_command},
+    {"save", "[NAME]", "save dialog for a drawing (exit 0 confirmed, 1 not)",
+     "Shows the save dialog for a drawing (on the terminal) and prints the script\n"
+     "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",
+     save_command},
+};
 
-const char* const help =
-    "zolmet: linear circuit analyser (ZOLMET30)\n"
+const char* const help_end =
     "\n"
-    "  zolmet dc CIRCUIT REPORT        DC analysis of the circuit description CIRCUIT\n"
-    "  zolmet ac CIRCUIT REPORT FREQ   AC analysis at FREQ hertz\n"
-    "  zolmet open [NAME]              open dialog for a drawing; prints the host's command\n"
-    "  zolmet save [NAME]              save dialog for a drawing (exit 0 confirmed, 1 not)\n"
-    "  zolmet --help                   this text\n"
-    "  zolmet --version                the version\n"
-    "\n"
-    "REPORT - writes the report to standard output. Errors and warnings are\n"
-    "written to standard error.\n"
+    "CIRCUIT is a circuit description (.cir; see \"Circuit descriptions\" in\n"
+    "README.md for its format). REPORT is a file path, or - for standard output.\n"
+    "FREQ is in hertz, a plain decimal number 0 or more (50, 1e3, 0.5; no unit or\n"
+    "suffix). Errors and warnings are written to standard error.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
     "cannot be opened, short circuits, a circuit that cannot be analysed or an\n"
     "unsolvable system); 2 a usage error.\n";
 
-int usage_error() {
-    std::fprintf(stderr, "%s\n", usage);
-    return 2;
+// One line per command, the summaries in a column after the longest synopsis.
+void help_print() {
+    std::vector<std::pair<std::string, const char*>> rows;
+    for (const command& c : commands)
+        rows.emplace_back(std::string("  zolmet ") + c.name + " " + c.synopsis, c.summary);
+    rows.emplace_back("  zolmet --help", "this text");
+    rows.emplace_back("  zolmet --version", "the version");
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.first.size() + 3);
+    std::puts("zolmet: linear circuit analyser (ZOLMET30)\n");
+    for (const auto& [left, summary] : rows) std::printf("%-*s%s\n", int(width), left.c_str(), summary);
+    std::fputs(help_end, stdout);
 }
 
-// A frequency argument: a whole, finite decimal number.
-bool freq_parse(const char* text, double* freq) {
-    const char* end = text;
-    *freq = zolmet::value_of(text, &end);
-    return end != text && *end == '\0' && std::isfinite(*freq);
+void command_help_print(const command& c) {
+    std::printf("usage: zolmet %s %s\n\n%s", c.name, c.synopsis, c.details);
 }
 
-bool is_stdout(const char* report) { return std::strcmp(report, "-") == 0; }
+const command* command_find(const char* name) {
+    for (const command& c : commands)
+        if (std::strcmp(c.name, name) == 0) return &c;
+    return nullptr;
+}
 
 }  // namespace
 
+}  // namespace zolmet
+
 int main(int argc, char** argv) {
+    using namespace zolmet;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(help, stdout);
-        return 0;
+        help_print();
+        return EXIT_DONE;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("zolmet (ZOLMET30) 3.0");
-        return 0;
+        return EXIT_DONE;
     }
-    if (argc == 4 && std::strcmp(argv[1], "dc") == 0) {
-        if (is_stdout(argv[3])) return zolmet::DC_analyze_circuit_to(argv[2], stdout);
-        return zolmet::DC_analyze_circuit(argv[2], argv[3]);
+    const command* c = argc >= 2 ? command_find(argv[1]) : nullptr;
+    if (c == nullptr) return usage_error(usage_all);
+    if (argc == 3 && std::strcmp(argv[2], "--help") == 0) {
+        command_help_print(*c);
+        return EXIT_DONE;
     }
-    if (argc == 5 && std::strcmp(argv[1], "ac") == 0) {
-        double freq;
-        if (!freq_parse(argv[4], &freq)) return usage_error();
-        if (is_stdout(argv[3])) return zolmet::AC_analyze_circuit_to(argv[2], stdout, freq);
-        return zolmet::AC_analyze_circuit(argv[2], argv[3], freq);
-    }
-    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "open") == 0)
-        return zolmet::open_drawing(argc == 3 ? argv[2] : "");
-    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "save") == 0)
-        return zolmet::save_drawing(argc == 3 ? argv[2] : "");
-    return usage_error();
+    return c->run(argc - 1, argv + 1);
 }

@@ -7,13 +7,13 @@
 #include "host/ZOLMET30.h"
 #include "host/session.h"
 
-int DCANALYZECIRCUIT(const char* filein, const char* fileout) {
+int DCANALYZECIRCUIT(const char* filein, const char* fileout) noexcept {
     std::set_terminate(zolmet::myTerminate);
     zolmet::DC_analyze_circuit(filein, fileout);
     return 1;
 }
 
-int ACANALYZECIRCUIT(const char* filein, const char* fileout, double freq) {
+int ACANALYZECIRCUIT(const char* filein, const char* fileout, double freq) noexcept {
     std::set_terminate(zolmet::myTerminate);
     zolmet::AC_analyze_circuit(filein, fileout, freq);
     return 1;

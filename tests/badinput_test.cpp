@@ -3,9 +3,10 @@
 // get. Every row runs twice, through the command-line tool (under a time
 // limit, so a run that hangs fails its row) and through the library: the
 // same message boxes (on standard error for the tool), the same report,
-// and the run outcome as the tool's exit status. The CI runs the suite
-// under AddressSanitizer and UndefinedBehaviorSanitizer, so a row that
-// writes past a table or reads what was never written fails there.
+// and the run outcome as the tool's exit status; a row with a negative
+// frequency, which the tool refuses, runs through the library only. The CI
+// runs the suite under AddressSanitizer and UndefinedBehaviorSanitizer, so a
+// row that writes past a table or reads what was never written fails there.
 //
 // A stage's own rules (the capacity refusals of the reader, the values the
 // analyses refuse, the files the driver cannot open, the walks of the
@@ -289,27 +290,32 @@ TEST_P(bad_input_table, gets_its_outcome_from_the_tool_and_the_library) {
     std::string dir = scratch_dir();
     std::string circuit = description_path(r, dir);
 
-    std::string tool_report = r.report_to_directory ? dir : dir + "/tool-report.txt";
-    tool_run tool = run_tool(analysis_args(circuit, tool_report, r.freq));
-    ASSERT_NE(-1, tool.status) << "the tool did not exit in time";
-    EXPECT_EQ(r.outcome, tool.status);
-    std::string tool_text = r.report_to_directory ? "" : file_read(tool_report);
-    std::vector<std::string> displayed;
-    for (const std::string& box : r.boxes) displayed.push_back(zolmet::box_text_for_display(box.c_str()));
-    {
+    // The tool refuses a negative frequency as a usage error (see
+    // cli_test.cpp), which the library takes: such a row is the library's.
+    bool tool_runs = r.freq == DC || r.freq >= 0;
+    std::string tool_text;
+    if (tool_runs) {
         SCOPED_TRACE("the tool");
+        std::string tool_report = r.report_to_directory ? dir : dir + "/tool-report.txt";
+        tool_run tool = run_tool(analysis_args(circuit, tool_report, r.freq));
+        ASSERT_NE(-1, tool.status) << "the tool did not exit in time";
+        EXPECT_EQ(r.outcome, tool.status);
+        if (!r.report_to_directory) tool_text = file_read(tool_report);
+        std::vector<std::string> displayed;
+        for (const std::string& box : r.boxes) displayed.push_back(zolmet::box_text_for_display(box.c_str()));
         boxes_check(displayed, lines_of(tool.err));
         report_check(r, tool_text);
     }
 
-    // Then the library, which must agree with the tool.
     SCOPED_TRACE("the library");
     run_result library = analyze_file(circuit, r.freq, r.report_to_directory ? dir : dir + "/report.txt");
     EXPECT_EQ(r.outcome, library.outcome);
     boxes_check(r.boxes, library.boxes);
     if (r.report_to_directory) library.report.clear();
     report_check(r, library.report);
-    EXPECT_EQ(tool_text, library.report) << "the tool's report differs";
+    if (tool_runs) {
+        EXPECT_EQ(tool_text, library.report) << "the tool's report differs";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(rows, bad_input_table, ::testing::ValuesIn(table()), [](const auto& info) {

@@ -13,18 +13,18 @@ namespace zolmet {
 
 namespace {
 
-constexpr int LINE_MAX = 79;   // characters taken by one read
+constexpr int PIECE_MAX = 79;   // characters taken by one read
 constexpr int TOKEN_MAX = 30;  // characters of one token
 constexpr int TOKENS_MAX = 10;
 
-// Reads the next piece of at most LINE_MAX characters, up to and including the
+// Reads the next piece of at most PIECE_MAX characters, up to and including the
 // line end, into line; false at the end of the stream. A carriage return
 // directly before a line end belongs to the line end (descriptions saved
 // with CR LF line ends read like text files on their own platform).
 bool read_piece(FILE* fp, std::string& line) {
     line.clear();
     int c = 0;
-    while (static_cast<int>(line.size()) < LINE_MAX && (c = std::getc(fp)) != EOF) {
+    while (static_cast<int>(line.size()) < PIECE_MAX && (c = std::getc(fp)) != EOF) {
         if (c == '\r') {
             int next = std::getc(fp);
             if (next == '\n') c = '\n';

@@ -16,6 +16,8 @@ namespace zolmet {
 
 namespace {
 
+run_stage stage_reached = STAGE_NONE;
+
 // Opens the description; a path that opens but cannot be read (a directory,
 // on systems that open one as a stream) is no description either.
 FILE* description_open(const char* file_in) {
@@ -43,6 +45,7 @@ int run_end(bool report_open) {
 // earlier stages wrote is in the file before the next group runs.
 int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
                     double freq) {
+    stage_reached = STAGE_NONE;
     FILE* in = description_open(file_in);
     if (in == nullptr) show_error("ERROR: cannot open input file");
     FILE* out = report != nullptr ? report : std::fopen(file_out, "w");
@@ -59,15 +62,18 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     if (anal == ANAL_AC) omega = 6.283185307179586 * freq;
 
     if (circuit_create(fp_in) == 1) return run_end(true);
+    stage_reached = STAGE_READ;
     std::fflush(fp_out);
     if (short_create(fp_out) == 1) return run_end(false);
     node_create();
     bran_create();
     if (mesh_create() == 1) return run_end(true);
+    stage_reached = STAGE_TOPOLOGY;
     std::fflush(fp_out);
 
     int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(true);
+    stage_reached = STAGE_NODE_ANALYSIS;
     if (anal == ANAL_AC) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
     std::fprintf(fp_out, "*** NODE VOLTAGES\n");
     node_v_fprint(fp_out);
@@ -75,6 +81,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
 
     failed = anal == ANAL_DC ? DC_mesh_analysis() : AC_mesh_analysis();
     if (failed) return run_end(true);
+    stage_reached = STAGE_MESH_ANALYSIS;
     std::fprintf(fp_out, "*** BRANCH CURRENTS\n");
     bran_i_fprint(fp_out);
     std::fflush(fp_out);
@@ -83,12 +90,15 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     std::fflush(fp_out);
     std::fprintf(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
     KVL_fprint(fp_out);
+    stage_reached = STAGE_LAWS;
     std::fclose(fp_in);
     std::fclose(fp_out);
     return RUN_COMPLETE;
 }
 
 }  // namespace
+
+run_stage last_run_stage() { return stage_reached; }
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
     return analyze_circuit(file_in, file_out, nullptr, ANAL_DC, 0);

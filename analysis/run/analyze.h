@@ -10,6 +10,18 @@ namespace zolmet {
 constexpr int RUN_COMPLETE = 0;  // the report holds every section
 constexpr int RUN_ENDED = 1;     // the run ended early (message or short circuits)
 
+// How far the last run got: the last stage group it finished. The tables
+// stay as that run left them, so a caller can draw or list what it reached.
+enum run_stage {
+    STAGE_NONE,           // a file could not be opened
+    STAGE_READ,           // the circuit tables are filled (a short circuit stops here)
+    STAGE_TOPOLOGY,       // nodes, branches, tree and meshes
+    STAGE_NODE_ANALYSIS,  // node voltages
+    STAGE_MESH_ANALYSIS,  // branch currents
+    STAGE_LAWS,           // the whole report
+};
+run_stage last_run_stage();
+
 // Reads file_in, writes the report to file_out (both paths used as given).
 int DC_analyze_circuit(const char* file_in, const char* file_out);
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq);
