@@ -37,8 +37,10 @@ const command commands[] = {
 
 const char* const help_end =
     "\n"
-    "REPORT - writes the report to standard output. Errors and warnings are\n"
-    "written to standard error.\n"
+    "CIRCUIT is a circuit description (.cir; see \"Circuit descriptions\" in\n"
+    "README.md for its format). REPORT is a file path, or - for standard output.\n"
+    "FREQ is in hertz, a plain decimal number 0 or more (50, 1e3, 0.5; no unit or\n"
+    "suffix). Errors and warnings are written to standard error.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
     "cannot be opened, short circuits, a circuit that cannot be analysed or an\n"

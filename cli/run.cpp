@@ -67,10 +67,10 @@ int dc_command(int argc, char** argv) {
 
 int ac_command(int argc, char** argv) {
     parsed_args args;
-    double freq;
-    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3 ||
-        !freq_parse(args.positional[2], &freq))
+    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3)
         return usage_error(usage_all);
+    double freq;
+    if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
     return run_analysis(argv[0], args, true, freq);
 }
 

@@ -5,13 +5,13 @@
 #include "host/ZOLMET30.h"
 #include "host/session.h"
 
-int DCANALYZECIRCUIT(const char* filein, const char* fileout) {
+int DCANALYZECIRCUIT(const char* filein, const char* fileout) noexcept {
     zolmet::terminate_install();
     zolmet::DC_analyze_circuit(filein, fileout);
     return 1;
 }
 
-int ACANALYZECIRCUIT(const char* filein, const char* fileout, double freq) {
+int ACANALYZECIRCUIT(const char* filein, const char* fileout, double freq) noexcept {
     zolmet::terminate_install();
     zolmet::AC_analyze_circuit(filein, fileout, freq);
     return 1;

@@ -69,9 +69,9 @@ void terminate_install() {
 }  // namespace zolmet
 
 // The run-time does its own exit processing on unload; nothing is left to do.
-int WEP(int) { return 1; }
+int WEP(int) noexcept { return 1; }
 
-int INITSESSION(zolmet::window_handle hnd) {
+int INITSESSION(zolmet::window_handle hnd) noexcept {
     using namespace zolmet;
     if (alreadyInUse) return 0;
     alreadyInUse = 1;
@@ -79,7 +79,7 @@ int INITSESSION(zolmet::window_handle hnd) {
     return 1;
 }
 
-int CLOSESESSION(void) {
+int CLOSESESSION(void) noexcept {
     zolmet::alreadyInUse = 0;
     return 1;
 }

@@ -490,17 +490,19 @@ TEST_P(bad_input_table, gets_its_outcome_from_the_library_and_the_tool) {
                           shell_quoted(dir + "/tool-stdout") + " 2>" + shell_quoted(dir + "/tool-stderr");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
-    int expected_status = c.cli_status >= 0 ? c.cli_status : c.outcome;
+    // The tool refuses a negative frequency, which the library takes.
+    bool tool_refuses = c.freq_arg || (c.ac && c.freq < 0);
+    int expected_status = tool_refuses ? 2 : c.cli_status >= 0 ? c.cli_status : c.outcome;
     EXPECT_EQ(expected_status, WEXITSTATUS(status)) << command;
     std::string tool_stderr = file_read(dir + "/tool-stderr");
-    if (c.freq_arg) {
-        EXPECT_EQ(0u, tool_stderr.rfind("usage: zolmet", 0)) << tool_stderr;
-        return;
+    if (tool_refuses) {
+        EXPECT_NE(std::string::npos, tool_stderr.find("\nusage: zolmet")) << tool_stderr;
     }
+    if (c.freq_arg) return;
     std::vector<std::string> tool_boxes = lines_of(tool_stderr);
     std::vector<std::string> displayed;
     for (const std::string& text : boxes) displayed.push_back(zolmet::box_text_for_display(text.c_str()));
-    {
+    if (!tool_refuses) {
         SCOPED_TRACE("the tool");
         boxes_check(displayed, tool_boxes);
         report_check(c, c.report == report_at::fresh_file ? file_read(report) : "");
@@ -516,7 +518,7 @@ TEST_P(bad_input_table, gets_its_outcome_from_the_library_and_the_tool) {
     boxes_check(boxes, recorder.texts());
     std::string text = c.report == report_at::fresh_file ? file_read(library_report) : "";
     report_check(c, text);
-    if (c.report == report_at::fresh_file) {
+    if (c.report == report_at::fresh_file && !tool_refuses) {
         EXPECT_EQ(file_read(report), text) << "the tool's report differs";
     }
 }

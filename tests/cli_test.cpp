@@ -68,13 +68,6 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
         "dc circuit.cir report.txt extra",
         "ac circuit.cir report.txt",
         "ac circuit.cir report.txt 50 extra",
-        "ac circuit.cir report.txt abc",
-        "ac circuit.cir report.txt 1e400",
-        "ac circuit.cir report.txt ''",
-        "ac circuit.cir report.txt 5x",
-        "ac circuit.cir report.txt 0x10",
-        "ac circuit.cir report.txt inf",
-        "ac circuit.cir report.txt nan",
         "--help extra",
         "--verbose",
     };
@@ -89,6 +82,29 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
         EXPECT_NE(std::string::npos, r.err.find("zolmet ac CIRCUIT REPORT FREQ")) << args;
         EXPECT_EQ("", r.out) << args;
         EXPECT_FALSE(fs::exists(dir + "/report.txt")) << args;
+    }
+}
+
+// A FREQ that is no frequency is named before the usage line.
+TEST(cli, bad_frequency_is_named_before_the_usage_line) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "zolmet: FREQ must be a plain decimal number of hertz: abc\n"},
+        {"1e400", "zolmet: FREQ must be a plain decimal number of hertz: 1e400\n"},
+        {"''", "zolmet: FREQ must be a plain decimal number of hertz: \n"},
+        {"5x", "zolmet: FREQ must be a plain decimal number of hertz: 5x\n"},
+        {"1k", "zolmet: FREQ must be a plain decimal number of hertz: 1k\n"},
+        {"0x10", "zolmet: FREQ must be a plain decimal number of hertz: 0x10\n"},
+        {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
+        {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
+        {"-50", "zolmet: FREQ must not be negative: -50\n"},
+    };
+    for (const auto& [arg, message] : cases) {
+        std::string dir = scratch_dir();
+        file_write(dir + "/circuit.cir", file_read(divider));
+        cli_run r = cli(dir, "ac circuit.cir report.txt " + arg);
+        EXPECT_EQ(2, r.status) << arg;
+        EXPECT_EQ(0u, r.err.rfind(message + "usage: zolmet ", 0)) << arg << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/report.txt")) << arg;
     }
 }
 
@@ -134,6 +150,21 @@ TEST(cli, dash_writes_the_report_to_stdout) {
     EXPECT_EQ("first\n" + analyze_file(divider).report + analyze_file(divider, 50).report,
               file_read(dir + "/both.txt"));
     EXPECT_FALSE(fs::exists(dir + "/-"));
+}
+
+// The README's second example, worked by hand there: at f = 1/(2 pi R C)
+// the capacitor's voltage is 10/(1 + j) = 5 - j5 V and the current 5 + j5 mA.
+TEST(cli, rc_example_at_its_corner_frequency) {
+    std::string dir = scratch_dir();
+    cli_run r = cli(dir, "ac '" ZOLMET_EXAMPLES_DIR "/rc.cir' - 159.15494309189535");
+    EXPECT_EQ(0, r.status);
+    for (const char* line : {
+             "*** AC ANALYSIS, FREQ=159.155\n",
+             "node  2: +5.000000e+00,-5.000000e+00  2,2\n",
+             "bran  1: -5.000000e-03,-5.000000e-03  1,1 W1  2,1 C1  2,2 R1  1,2 E1  1,1\n",
+             "loop  1,1 1,2 2,2 2,1 1,1: -E1-VR1-VC1=0  -E1=-10,-0 -VR1=5,5 -VC1=5,-5\n",
+         })
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
 }
 
 TEST(cli, help_and_version_exit_0_on_stdout) {

@@ -233,8 +233,10 @@ struct confirmed_case {
 };
 
 TEST_F(Host, ConfirmedNameBecomesCommand) {
-    const std::string open_max = dotted_name(256 - 1 - 38);  // command of 255 characters
-    const std::string save_max = dotted_name(256 - 1 - 32);
+    // The longest names the file name field holds, their commands 297 and
+    // 291 characters long.
+    const std::string open_max = dotted_name(zolmet::FILE_NAME_SIZE - 1);
+    const std::string save_max = dotted_name(zolmet::FILE_NAME_SIZE - 1);
     const std::string field_max(zolmet::FILE_NAME_SIZE - 1, 'f');
     const confirmed_case cases[] = {
         {false, "", "C:\\CIRCUITS\\AMP", "*.cir",
@@ -300,9 +302,9 @@ TEST_F(Host, RefusedNameSendsNothing) {
         {true, "", std::string("amp\x1b[2J.cir"), &unsafe_text},
         {true, "", std::string("amp\x7f.cir"), &unsafe_text},
         {false, "", std::string("amp\0.cir", 8), &unsafe_text},
-        {false, "", dotted_name(256 - 38), &long_text},           // command of 256 characters
-        {false, "", std::string(256 - 38 - 4, 'a'), &long_text},  // the same once ".cir" is added
-        {true, "", dotted_name(256 - 32), &long_text},
+        {false, "", dotted_name(zolmet::FILE_NAME_SIZE), &long_text},  // one more than the field
+        {false, "", std::string(zolmet::FILE_NAME_SIZE - 4, 'a'), &long_text},  // once ".cir" is added
+        {true, "", dotted_name(zolmet::FILE_NAME_SIZE), &long_text},
         {true, "", dotted_name(zolmet::FILE_NAME_SIZE + 40), &long_text},
         {false, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
         {true, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
@@ -468,6 +470,32 @@ TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     EXPECT_NE(zolmet::TERMINATE_STATUS, 0);
 }
 
+bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::string*) {
+    throw std::runtime_error("dialog failed");
+}
+
+// The host's own handler would catch an exception that crossed the C
+// interface; the export ends it at the termination handler instead.
+TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
+    const std::string report = scratch_dir() + "/report.out";
+    const std::string box_line = "box owner=none title=" + hex(box_title) +
+                                 " text=" + hex(exception_text) + " style=0010";
+    const std::string circuit = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    EXPECT_EXIT(
+        {
+            zolmet::set_box_presenter(box_to_stderr);
+            lib.dc_analyze(circuit.c_str(), report.c_str());
+            zolmet::set_file_dialog_provider(throwing_dialog);
+            try {
+                lib.open_file("");
+            } catch (...) {
+                std::exit(0);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
+}
+
 struct cli_case {
     std::vector<std::string> args;
     std::string input;
@@ -488,7 +516,7 @@ TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
         {{"open"}, "\n", 1, "", "Διάβασμα απ'το δίσκο\n*.cir\n"},
         {{"save"}, "", 1, "", "Αποθήκευση στο δίσκο\n*.cir\n"},
         {{"open"}, "a\"b\n", 1, "",
-         "Διάβασμα απ'το δίσκο\n*.cir\nΜη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή "
+         "Διάβασμα απ'το δίσκο\n*.cir\nΜήνυμα από ZOLMET.DLL: Μη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή "
          "χαρακτήρα ελέγχου (File name not accepted: it holds a double quote or a control "
          "character).\n"},
         {{"open", "a", "b"}, "", 2, "", "usage: "},

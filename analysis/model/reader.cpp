@@ -13,7 +13,7 @@ namespace zolmet {
 
 namespace {
 
-constexpr int LINE_MAX = 79;   // characters taken by one read
+constexpr int PIECE_MAX = 79;   // characters taken by one read
 constexpr int TOKEN_MAX = 30;  // characters of one token
 constexpr int TOKENS_MAX = 10;
 
@@ -21,13 +21,13 @@ constexpr int TOKENS_MAX = 10;
 // text file; it is no part of the first line.
 const char* const byte_order_mark = "\xEF\xBB\xBF";
 
-// Reads on into line up to LINE_MAX characters, up to and including the
+// Reads on into line up to PIECE_MAX characters, up to and including the
 // line end. A carriage return directly before a line end belongs to the
 // line end (descriptions saved with CR LF line ends read like text files on
 // their own platform).
 void piece_append(FILE* fp, std::string& line) {
     int c = 0;
-    while (static_cast<int>(line.size()) < LINE_MAX && (c = std::getc(fp)) != EOF) {
+    while (static_cast<int>(line.size()) < PIECE_MAX && (c = std::getc(fp)) != EOF) {
         if (c == '\r') {
             int next = std::getc(fp);
             if (next == '\n') c = '\n';
