@@ -1,6 +1,8 @@
 // The voltage law listing: walks round the windows of the drawing, each
 // written as a balance of element voltages with its values.
 
+#include <cmath>
+
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/report/report.h"
@@ -69,13 +71,15 @@ bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
 
 // The terms of element e1 crossed in the walk: its branch b1 travelled in
 // direction dir, and the element itself from its terminal 0 to 1 when s is +1.
-void terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* values) {
+// False, with nothing appended, when a value to list is not finite: an
+// intermediate product can overflow although the voltage itself would not.
+bool terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* values) {
     const char* name = elem_name[e1];
     char k = elem_kind(e1);
     if (anal == ANAL_DC) {
         if (k == 'R') print(eq, term_sign(dir * bran_i_dir[b1]), 'I', b1 + 1, '*', name);
         else if (k == 'E') print(eq, term_sign(s), name);
-        return;
+        return true;
     }
     phasor I = bran_I[b1];
     if (k == 'R' || k == 'C' || k == 'L') {
@@ -91,16 +95,22 @@ void terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* 
             re = -dir * val * omega * I.Im;
             im = dir * val * omega * I.Re;
         }
+        if (!std::isfinite(re) || !std::isfinite(im)) return false;
         print(eq, term_sign(dir), 'V', name);
         print(values, ' ', value_sign(dir), 'V', name, '=', general_G{re}, ',', general_G{im});
     } else if (k == 'E') {
         phasor Val = phasor_of(elem_value[e1]);
+        double re = s * Val.Re, im = s * Val.Im;
+        if (!std::isfinite(re) || !std::isfinite(im)) return false;
         print(eq, term_sign(s), name);
-        print(values, ' ', value_sign(s), name, '=', general_G{s * Val.Re}, ',', general_G{s * Val.Im});
+        print(values, ' ', value_sign(s), name, '=', general_G{re}, ',', general_G{im});
     }
+    return true;
 }
 
-void loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
+// Writes the loop's line; 1 without writing it (message shown) when one of
+// its values is not finite.
+int loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
     text_buffer kvl_terms, kvl_eq, kvl_values;
     int t0 = t, r0 = -1;
     for (int k = 0; k < w.bn; k++) {
@@ -117,11 +127,12 @@ void loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
             if (r1 != r0) print(&kvl_terms, ' ', term_xy[t0]);
             t0 = t1;
             r0 = r1;
-            terms_append(e1, b1, w.dir[k], s, &kvl_eq, &kvl_values);
+            if (!terms_append(e1, b1, w.dir[k], s, &kvl_eq, &kvl_values)) return value_refused(e1);
         }
     }
     print(&kvl_terms, ' ', term_xy[t0]);
     print(fp, "loop ", kvl_terms.text, ": ", kvl_eq.text, "=0 ", kvl_values.text, '\n');
+    return 0;
 }
 
 }  // namespace
@@ -137,8 +148,9 @@ int elem_rot(int e) {
 // takes part in no later walk, so the walks follow the windows of the
 // drawing one after the other. A walk that comes back over its own first
 // branch (a dead end) writes nothing, and neither does one that never
-// comes back to its start.
-void KVL_fprint(report_stream* fp) {
+// comes back to its start. Returns 1 when a loop's value is not finite
+// (message shown; the run must end), 0 otherwise.
+int KVL_fprint(report_stream* fp) {
     int bran_mark[BRAN_MAX];
     for (int b = 0; b < bran_n; b++) bran_mark[b] = 0;
     kvl_walk w;
@@ -151,9 +163,10 @@ void KVL_fprint(report_stream* fp) {
         bran_mark[b] = 1;
         if (!closed) continue;
         if (w.bn > 1 && w.bran[w.bn - 1] == w.bran[0]) continue;
-        loop_fprint(fp, w, t);
+        if (loop_fprint(fp, w, t) == 1) return 1;
     }
     print(fp, '\n');
+    return 0;
 }
 
 }  // namespace zolmet

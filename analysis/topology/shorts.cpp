@@ -97,7 +97,6 @@ int short_create(report_stream* fp) {
         if (q.term_mark[o] != 1) component_search(fp, q, o);
     if (q.found == 0) return 0;
     print(fp, '\n');
-    fp->close();
     return 1;
 }
 
