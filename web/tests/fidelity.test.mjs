@@ -14,8 +14,10 @@ const golden = join(process.env.ZOLMET_TEST_DIR, 'golden');
 const { loadZolmet } = await import(pathToFileURL(join(studio, 'zolmet-api.js')));
 const z = await loadZolmet();
 
-// NAME.dc.out and NAME.ac-FREQ.out beside NAME.cir, with NAME.*.boxes when
-// the run shows boxes (one text a line).
+// NAME.dc.out and NAME.ac-FREQ.out beside NAME.cir (or, for an example,
+// examples/NAME.cir), with NAME.*.boxes when the run shows boxes (one text
+// a line).
+const examples = join(process.env.ZOLMET_TEST_DIR, '..', 'examples');
 const cases = readdirSync(golden).filter((f) => f.endsWith('.out')).sort().map((file) => {
   const stem = file.slice(0, -'.out'.length);
   const dot = stem.lastIndexOf('.');
@@ -23,7 +25,7 @@ const cases = readdirSync(golden).filter((f) => f.endsWith('.out')).sort().map((
   const boxes_file = join(golden, `${stem}.boxes`);
   return {
     stem,
-    circuit: join(golden, `${stem.slice(0, dot)}.cir`),
+    circuit: [golden, examples].map((dir) => join(dir, `${stem.slice(0, dot)}.cir`)).find(existsSync),
     freq: mode === 'dc' ? null : Number(mode.slice('ac-'.length)),
     report: readFileSync(join(golden, file)),
     boxes: existsSync(boxes_file) ? readFileSync(boxes_file, 'utf8').split('\n').filter((l) => l) : [],
