@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "platform/message_box.h"
 
 namespace zolmet {
 
@@ -70,6 +71,9 @@ const command* command_find(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace zolmet;
+    // A terminal program: the analysis's boxes go to standard error here on
+    // every platform, where on Windows they would be the window system's.
+    set_box_presenter(present_on_terminal);
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         help_print();
         return EXIT_DONE;

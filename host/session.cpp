@@ -1,4 +1,4 @@
-// The library's entry and exit, the host session and the script commands
+// The library's initialisation, the host session and the script commands
 // sent to the host window, and the termination handler.
 #include <cstdlib>
 
@@ -21,18 +21,12 @@ const char* const moduleBoxTitle = "\xCC\xDE\xED\xF5\xEC\xE1 \xE1\xF0\xFC ZOLMET
 // "Εξαίρεση (Exception).\n." (an exception; a second line holding a full stop)
 const char* const exceptionText = "\xC5\xEE\xE1\xDF\xF1\xE5\xF3\xE7 (Exception).\n.";
 
-// Registers the host message, so that the host, which registers the same
-// name, sends and expects the same number. Loading always succeeds.
+}  // namespace
+
 int LIBMAIN() {
     toolbookExecMsg = register_window_message("TBM_EXECUTE");
     return 1;
 }
-
-__attribute__((constructor)) void libraryLoad() { LIBMAIN(); }
-
-__attribute__((destructor)) void libraryUnload() { WEP(0); }
-
-}  // namespace
 
 void toolbookExecute(const char* command) {
     send_message(toolbookHandle, toolbookExecMsg, 1, command);

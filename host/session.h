@@ -6,6 +6,11 @@
 
 namespace zolmet {
 
+// The library's initialisation, run once at load: registers the host
+// message, so that the host, which registers the same name, sends and
+// expects the same number. Loading always succeeds: the result is 1.
+int LIBMAIN();
+
 // Sends the host window the script command and returns once the host has
 // run it; the host's answer is not used. Before the first session the
 // command goes to no window.
