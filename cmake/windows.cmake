@@ -9,8 +9,10 @@ add_library(zolmet_platform STATIC
   platform/file_dialogs.cpp
   platform/windows/window_messages.cpp
   platform/windows/system.cpp
+  platform/windows/c_locale.cpp
 )
 target_link_libraries(zolmet_platform PUBLIC user32 comdlg32)
+set(cli_streams cli/windows/streams.cpp)
 
 # The build's programs run under wine in the tests, with a wine prefix of
 # the build folder's own.

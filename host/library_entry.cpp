@@ -1,5 +1,6 @@
 // The library's load and unload on systems with ELF shared libraries: the
-// loader runs LIBMAIN when it maps the library and WEP when it unmaps it.
+// loader runs LIBMAIN when it maps the library and the unload (WEP) when it
+// unmaps it.
 #include "host/ZOLMET30.h"
 #include "host/session.h"
 
@@ -7,6 +8,6 @@ namespace {
 
 __attribute__((constructor)) void libraryLoad() { zolmet::LIBMAIN(); }
 
-__attribute__((destructor)) void libraryUnload() { WEP(0); }
+__attribute__((destructor)) void libraryUnmap() { zolmet::libraryUnload(); }
 
 }  // namespace

@@ -11,6 +11,11 @@ namespace zolmet {
 // expects the same number. Loading always succeeds: the result is 1.
 int LIBMAIN();
 
+// The library's unload: gives the host back the termination handler it had
+// before the first analysis call (unless it has installed another one
+// since), then WEP.
+void libraryUnload();
+
 // Sends the host window the script command and returns once the host has
 // run it; the host's answer is not used. Before the first session the
 // command goes to no window.
@@ -23,6 +28,11 @@ void moduleBox(const char* text);
 // Termination handler: the exception box, then the end of the process with
 // TERMINATE_STATUS.
 [[noreturn]] void myTerminate();
+
+// Installs myTerminate, as every analysis call does; the first call keeps
+// the handler that was in place, which the library gives back when it is
+// unloaded (a handler left in unloaded code would crash the host).
+void terminate_install();
 
 }  // namespace zolmet
 

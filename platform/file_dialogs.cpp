@@ -1,5 +1,6 @@
 // The file dialog service: a replaceable provider, by default the
 // platform's own dialog (platform/system.h).
+
 #include "platform/file_dialogs.h"
 
 #include "platform/system.h"

@@ -80,7 +80,9 @@ std::string box_text_for_display(const char* text) {
     return out;
 }
 
-void present_on_terminal(const void*, const char* text, const char*, unsigned) {
+void present_on_terminal(const void*, const char* text, const char* title, unsigned) {
+    if (title != nullptr && title[0] != '\0')
+        std::fprintf(stderr, "%s: ", box_text_for_display(title).c_str());
     std::fprintf(stderr, "%s\n", box_text_for_display(text).c_str());
     std::fflush(stderr);
 }

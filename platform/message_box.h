@@ -26,8 +26,9 @@ void show_error(const char* text);
 // system's modal box on Windows, present_on_terminal elsewhere.
 void set_box_presenter(box_presenter presenter);
 
-// A box as a terminal program shows it: the text (as box_text_for_display
-// gives it) and a line end on standard error; it closes at once.
+// A box as a terminal program shows it: "TITLE: TEXT" (the text alone when
+// the title is empty; both as box_text_for_display gives them) and a line
+// end on standard error; it closes at once.
 void present_on_terminal(const void* owner, const char* text, const char* title, unsigned style);
 
 // Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)

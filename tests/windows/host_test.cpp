@@ -6,7 +6,8 @@
 //   exports              the seven exports by name equal those by ordinal
 //   dialogs              the open and save dialogs, their commands, cancel
 //                        and a refused name
-//   analyses GOLDEN_DIR  every golden report through the exports, with
+//   analyses GOLDEN_DIR EXAMPLES_DIR
+//                        every golden report through the exports, with
 //                        CR LF line ends, and its boxes
 //   terminate DLL        an exception the module does not handle: its box,
 //                        and the process ends with the termination status
@@ -333,8 +334,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Every NAME.dc.out and NAME.ac-FREQ.out of the golden folder, analysed
-// from NAME.cir through the exports found by ordinal.
-int case_analyses(const std::string& golden_dir) {
+// from NAME.cir beside it, or else in the examples folder, through the
+// exports found by ordinal.
+int case_analyses(const std::string& golden_dir, const std::string& examples_dir) {
     zolmet30 lib = load("ZOLMET30.DLL");
     if (lib.module == nullptr) return 1;
     auto dc = reinterpret_cast<decltype(&DCANALYZECIRCUIT)>(
@@ -352,7 +354,9 @@ int case_analyses(const std::string& golden_dir) {
         const std::size_t dot = stem.rfind('.');
         const std::string base = golden_dir + "\\" + stem.substr(0, dot);
         const std::string mode = stem.substr(dot + 1);
-        const std::string circuit = base + ".cir";
+        std::string circuit = base + ".cir";
+        if (GetFileAttributesA(circuit.c_str()) == INVALID_FILE_ATTRIBUTES)
+            circuit = examples_dir + "\\" + stem.substr(0, dot) + ".cir";
         boxes.clear();
         int result = mode == "dc" ? dc(circuit.c_str(), report.c_str())
                                   : ac(circuit.c_str(), report.c_str(), std::stod(mode.substr(3)));
@@ -437,11 +441,11 @@ int main(int argc, char** argv) {
     int status = 2;
     if (name == "exports" && argc == 2) status = case_exports();
     if (name == "dialogs" && argc == 2) status = case_dialogs();
-    if (name == "analyses" && argc == 3) status = case_analyses(argv[2]);
+    if (name == "analyses" && argc == 4) status = case_analyses(argv[2], argv[3]);
     if (name == "terminate" && argc == 4) status = case_terminate(argv[2], argv[3]);
     if (name == "terminate-child" && argc == 5)
         status = case_terminate_child(argv[2], argv[3], argv[4]);
-    if (status == 2) std::printf("usage: %s exports|dialogs|analyses DIR|terminate DLL CIRCUIT\n", argv[0]);
+    if (status == 2) std::printf("usage: %s exports|dialogs|analyses GOLDEN EXAMPLES|terminate DLL CIRCUIT\n", argv[0]);
     std::fflush(stdout);
     return status;
 }
