@@ -17,12 +17,15 @@ constexpr int PIECE_MAX = 79;   // characters taken by one read
 constexpr int TOKEN_MAX = 30;  // characters of one token
 constexpr int TOKENS_MAX = 10;
 
-// Reads the next piece of at most PIECE_MAX characters, up to and including the
-// line end, into line; false at the end of the stream. A carriage return
-// directly before a line end belongs to the line end (descriptions saved
-// with CR LF line ends read like text files on their own platform).
-bool read_piece(FILE* fp, std::string& line) {
-    line.clear();
+// The UTF-8 byte-order mark that many editors write at the start of a
+// text file; it is no part of the first line.
+const char* const byte_order_mark = "\xEF\xBB\xBF";
+
+// Reads on into line up to PIECE_MAX characters, up to and including the
+// line end. A carriage return directly before a line end belongs to the
+// line end (descriptions saved with CR LF line ends read like text files on
+// their own platform).
+void piece_append(FILE* fp, std::string& line) {
     int c = 0;
     while (static_cast<int>(line.size()) < PIECE_MAX && (c = std::getc(fp)) != EOF) {
         if (c == '\r') {
@@ -32,6 +35,19 @@ bool read_piece(FILE* fp, std::string& line) {
         }
         line += static_cast<char>(c);
         if (c == '\n') break;
+    }
+}
+
+// Reads the next piece of the description into line; false at the end of
+// the stream (or at a read error, which the caller tells apart). The first
+// piece of the file drops a byte-order mark at its very start and is then
+// read on, so that the pieces fall where they would without the mark.
+bool read_piece(FILE* fp, std::string& line, bool file_start) {
+    line.clear();
+    piece_append(fp, line);
+    if (file_start && line.compare(0, 3, byte_order_mark) == 0) {
+        line.erase(0, 3);
+        if (line.empty() || line.back() != '\n') piece_append(fp, line);
     }
     return !line.empty();
 }
@@ -144,7 +160,7 @@ int circuit_create(FILE* fp) {
     elem_n = 0;
     std::string line;
     std::string av[TOKENS_MAX];
-    while (read_piece(fp, line)) {
+    for (bool file_start = true; read_piece(fp, line, file_start); file_start = false) {
         int ac = tokenize(line, av);
         if (ac == 0) continue;
         char first = av[0][0];
@@ -178,6 +194,11 @@ int circuit_create(FILE* fp) {
         if (kind_has_value(k)) std::strncpy(elem_value[e], av[3].c_str(), ELEM_VALUE);
         elem_n++;
         if (elem_n == ELEM_MAX) show_error("ERROR: too many elements");
+    }
+    // A read error is no end of the file: the rest of the circuit is unknown.
+    if (std::ferror(fp)) {
+        show_error("ERROR: cannot read input file");
+        return 1;
     }
     orders_create();
     std::fprintf(fp_debug, "*** TERMINALS\n");

@@ -9,7 +9,9 @@ namespace zolmet {
 void node_v_fprint(FILE* fp);  // one line per node: voltage and terminals
 void bran_i_fprint(FILE* fp);  // one line per branch: current and its chain
 void KCL_fprint(FILE* fp);     // current law at each terminal where branches meet
-void KVL_fprint(FILE* fp);     // voltage law around the loops of the drawing
+// Voltage law around the loops of the drawing; 1 when a listed value is not
+// finite (message naming the element shown; the run must end), else 0.
+int KVL_fprint(FILE* fp);
 
 // Orientation code of element e on the grid: 0 x grows, 1 y falls, 2 x
 // falls, 3 y grows, from its first terminal to its second.

@@ -4,7 +4,6 @@
 #define ZOLMET_ANALYSIS_SOLVE_FORMS_H
 
 #include <cmath>
-#include <string>
 
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
@@ -31,16 +30,6 @@ inline void system_fprint(FILE* fp, int n, phasor** a, const phasor* x) { AC_lin
 // The source value of an E element: a number in DC, "re,im" in AC.
 inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
 inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
-
-// An element whose value (with the frequency) gives no finite coefficient
-// would fill the system with infinities: the run ends with a message that
-// names it.
-inline int value_refused(int e) {
-    std::string text = std::string("ERROR: ") + elem_name[e] +
-                       " divides by zero or overflows (check its value and the frequency)";
-    show_error(text.c_str());
-    return 1;
-}
 
 inline int memory_refused() {
     show_error("ERROR: insufficient memory for the equation system");

@@ -98,7 +98,6 @@ int short_create(FILE* fp) {
         if (q.term_mark[o] != 1) component_search(fp, q, o);
     if (q.found == 0) return 0;
     std::fprintf(fp, "\n");
-    std::fclose(fp);
     return 1;
 }
 

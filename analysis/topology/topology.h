@@ -10,8 +10,8 @@
 namespace zolmet {
 
 // Lists every loop of zero-impedance elements through a voltage source under
-// "*** SHORT CIRCUITS". Returns 1 when it found one (fp is then closed and
-// the run must end), 0 when there is none (nothing written).
+// "*** SHORT CIRCUITS". Returns 1 when it found one (the run must end; the
+// driver closes fp), 0 when there is none (nothing written).
 int short_create(FILE* fp);
 
 // Groups the terminals into nodes (node 0 the ground node), writes the
