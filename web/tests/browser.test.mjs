@@ -124,7 +124,7 @@ test('the divider drawn by clicks has the description of examples/divider.cir', 
 test('a DC run shows the tool\'s report byte for byte and the voltages on the drawing', async () => {
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage]').waitFor();
-  assert.equal(await report_shown(), readFileSync(join(golden, 'full_divider.dc.out'), 'utf8'));
+  assert.equal(await report_shown(), readFileSync(join(golden, 'divider.dc.out'), 'utf8'));
   const drawing = page.locator('[data-testid="drawing"]');
   assert.equal(await drawing.locator('[data-terminal="3,2"]').getAttribute('data-voltage'), '+3.189426e+00');
   assert.equal(await drawing.locator('[data-terminal="2,2"]').getAttribute('data-voltage'), '+1.000000e+01');
@@ -155,7 +155,7 @@ test('an AC run at 50 Hz shows the tool\'s report and the phasors on the drawing
   await by('frequency').fill('50');
   await by('run-ac').click();
   await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage-re]').waitFor();
-  assert.equal(await report_shown(), readFileSync(join(golden, 'full_divider.ac-50.out'), 'utf8'));
+  assert.equal(await report_shown(), readFileSync(join(golden, 'divider.ac-50.out'), 'utf8'));
   const panels = await page.locator('[data-testid="report"] details').count();
   assert.ok(panels >= 12, 'one panel per section');
   await by('frequency').fill('fifty');
