@@ -57,15 +57,6 @@ void PrintTo(const golden_case& c, std::ostream* os) { *os << c.name; }
 
 class golden : public ::testing::TestWithParam<golden_case> {};
 
-// The report's sections with the titles that expected holds, in the order
-// of expected.
-std::string sections_like(const std::string& report, const std::string& expected) {
-    std::string text;
-    for (const std::string& line : lines_of(expected))
-        if (line.rfind("*** ", 0) == 0) text += section(report, line);
-    return text;
-}
-
 TEST_P(golden, report_matches_byte_for_byte) {
     const golden_case& c = GetParam();
     run_result r = analyze_file(c.circuit, c.freq);

@@ -30,6 +30,11 @@ std::string section(const std::string& report, const std::string& title);
 // that closes it.
 std::vector<std::string> section_lines(const std::string& report, const std::string& title);
 
+// The report's sections with the titles of the sections that expected
+// holds, in the order of expected: what a file of expected sections
+// (NAME.dc.sections, NAME.ac-FREQ.sections) is compared with.
+std::string sections_like(const std::string& report, const std::string& expected);
+
 // The title line of the report's last section; "" when it has none.
 std::string last_title(const std::string& report);
 

@@ -38,6 +38,13 @@ std::vector<std::string> section_lines(const std::string& report, const std::str
     return lines;
 }
 
+std::string sections_like(const std::string& report, const std::string& expected) {
+    std::string text;
+    for (const std::string& line : lines_of(expected))
+        if (line.rfind("*** ", 0) == 0) text += section(report, line);
+    return text;
+}
+
 std::string last_title(const std::string& report) {
     size_t at = report.rfind("*** ");
     while (at != std::string::npos && !is_title_at(report, at)) at = at == 0 ? std::string::npos : report.rfind("*** ", at - 1);
