@@ -39,12 +39,15 @@ TEST(voltage_law_listing, wire_loop_has_empty_symbolic_part) {
     std::fputs("W1 1,1 1,2\nW2 1,2 2,2\nW3 2,2 2,1\nW4 2,1 1,1\nG1 1,1\n", in);
     std::rewind(in);
     zolmet::anal = zolmet::ANAL_DC;
-    zolmet::fp_debug = out;
+    zolmet::report_stream report(out);
+    zolmet::fp_debug = &report;
     ASSERT_EQ(0, zolmet::circuit_create(in));
     zolmet::bran_create();
     for (int b = 0; b < zolmet::bran_n; b++) zolmet::bran_i_dir[b] = 1;
+    report.flush();
     long listed = std::ftell(out);
-    zolmet::KVL_fprint(out);
+    zolmet::KVL_fprint(&report);
+    report.flush();
     std::fseek(out, listed, SEEK_SET);
     std::string text;
     for (int ch; (ch = std::fgetc(out)) != EOF;) text += static_cast<char>(ch);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "analysis/text/report_stream.h"
+
 namespace zolmet {
 
 // Reads the description fp to its end into the terminal and element tables
@@ -15,8 +17,8 @@ namespace zolmet {
 // circuit would give wrong results.
 int circuit_create(FILE* fp);
 
-void term_fprint(FILE* fp);  // terminal listing, in term_order
-void elem_fprint(FILE* fp);  // element listing, in elem_order
+void term_fprint(report_stream* fp);  // terminal listing, in term_order
+void elem_fprint(report_stream* fp);  // element listing, in elem_order
 
 // Builds term_order and elem_order from the tables (the reader's step 3).
 void orders_create();
