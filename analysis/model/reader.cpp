@@ -201,15 +201,18 @@ void term_fprint(FILE* fp) {
     std::fprintf(fp, "\n");
 }
 
+bool elem_has_value(int e) { return kind_has_value(elem_kind(e)); }
+
+std::string elem_line(int e) {
+    std::string line = elem_name[e];
+    if (line.size() < 3) line.resize(3, ' ');
+    line = line + "  " + term_xy[elem_terms[0][e]] + " " + term_xy[elem_terms[1][e]];
+    if (elem_has_value(e)) line = line + "  " + elem_value[e];
+    return line;
+}
+
 void elem_fprint(FILE* fp) {
-    for (int o = 0; o < elem_n; o++) {
-        int e = elem_order[o];
-        std::fprintf(fp, "%-3s ", elem_name[e]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[0][e]]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[1][e]]);
-        if (kind_has_value(elem_kind(e))) std::fprintf(fp, "  %s", elem_value[e]);
-        std::fprintf(fp, "\n");
-    }
+    for (int o = 0; o < elem_n; o++) std::fprintf(fp, "%s\n", elem_line(elem_order[o]).c_str());
     std::fprintf(fp, "\n");
 }
 

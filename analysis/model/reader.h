@@ -3,6 +3,7 @@
 #define ZOLMET_ANALYSIS_MODEL_READER_H
 
 #include <cstdio>
+#include <string>
 
 namespace zolmet {
 
@@ -15,6 +16,11 @@ int circuit_create(FILE* fp);
 
 void term_fprint(FILE* fp);  // terminal listing, in term_order
 void elem_fprint(FILE* fp);  // element listing, in elem_order
+
+// Element e's line of the element listing, without its line end.
+std::string elem_line(int e);
+// Whether the run stored a value text for element e (R and E; AC also C, L).
+bool elem_has_value(int e);
 
 // Builds term_order and elem_order from the tables (the reader's step 3).
 void orders_create();

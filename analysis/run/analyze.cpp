@@ -100,6 +100,27 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
 
 run_stage last_run_stage() { return stage_reached; }
 
+int circuit_read(const char* file_in) {
+    stage_reached = STAGE_NONE;
+    FILE* in = description_open(file_in);
+    if (in == nullptr) show_error("ERROR: cannot open input file");
+    FILE* discard = in != nullptr ? std::tmpfile() : nullptr;
+    if (in != nullptr && discard == nullptr) show_error("ERROR: cannot open output file");
+    if (discard == nullptr) {
+        if (in != nullptr) std::fclose(in);
+        return RUN_ENDED;
+    }
+    fp_in = in;
+    fp_out = discard;
+    fp_debug = discard;
+    anal = ANAL_AC;
+    int failed = circuit_create(fp_in);
+    if (!failed) stage_reached = STAGE_READ;
+    std::fclose(fp_in);
+    std::fclose(discard);
+    return failed ? RUN_ENDED : RUN_COMPLETE;
+}
+
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
     return analyze_circuit(file_in, file_out, nullptr, ANAL_DC, 0);
 }
