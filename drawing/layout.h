@@ -84,7 +84,7 @@ struct terminal_mark {
     std::vector<attribute> attributes;
 };
 
-struct mesh_mark {
+struct window_mark {
     int mesh = -1;
     int label = -1;
     std::vector<attribute> attributes;
@@ -101,7 +101,7 @@ struct drawing_layout {
     std::vector<grid_point> grid;
     std::vector<terminal_mark> terminals;  // in the terminal listing's order
     std::vector<element_mark> elements;    // in the element listing's order
-    std::vector<mesh_mark> meshes;
+    std::vector<window_mark> meshes;
     std::vector<label> labels;
     int legend = -1;  // label index
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <sstream>
 
@@ -42,16 +42,20 @@ int term_find(const std::string& name) {
 }
 
 // The loops of the short-circuit listing, each as its terminals in order,
-// found again by the short-circuit stage writing to a buffer.
+// found again by the short-circuit stage writing to a scratch file.
 std::vector<std::vector<int>> short_loops() {
-    char* text = nullptr;
-    std::size_t size = 0;
-    FILE* fp = open_memstream(&text, &size);
+    FILE* fp = std::tmpfile();
     if (fp == nullptr) return {};
-    if (short_create(fp) == 0) std::fclose(fp);
+    auto listing = std::make_unique<report_stream>(fp);
+    short_create(listing.get());
+    listing->flush();
+    std::rewind(fp);
+    std::string text;
+    char piece[4096];
+    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, fp)) > 0;) text.append(piece, n);
+    std::fclose(fp);
     std::vector<std::vector<int>> loops;
-    std::istringstream lines(std::string(text, size));
-    std::free(text);
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
@@ -125,9 +129,9 @@ polyline mesh_window(const layout_work& work, int l) {
     return window;
 }
 
-void meshes_mark(layout_work& work) {
+void windows_mark(layout_work& work) {
     for (int l = 0; l < mesh_n; l++) {
-        mesh_mark m;
+        window_mark m;
         m.mesh = l;
         std::string branches;
         for (int b = 0; b < bran_n; b++)
@@ -247,7 +251,9 @@ void circuit_mark(layout_work& work) {
     }
     for (element_mark& m : work.layout.elements) {
         int e = m.elem;
-        m.title = table_text(elem_line(e).c_str());
+        text_buffer line;
+        elem_line_print(&line, e);
+        m.title = table_text(line.text.c_str());
         m.attributes = {{"data-element", table_text(elem_name[e])},
                         {"data-kind", std::string(1, elem_kind(e))},
                         {"data-terminals", table_text(term_xy[elem_terms[0][e]]) + " " +
@@ -328,7 +334,7 @@ void marks_create(layout_work& work, const drawing_options& options, run_stage r
         if (options.results && reached >= STAGE_TOPOLOGY) topology_mark(work);
         if (options.results && reached >= STAGE_NODE_ANALYSIS) voltages_mark(work, options.digits);
         if (options.results && reached >= STAGE_MESH_ANALYSIS) currents_mark(work, options.digits);
-        if (options.results && reached >= STAGE_TOPOLOGY) meshes_mark(work);
+        if (options.results && reached >= STAGE_TOPOLOGY) windows_mark(work);
     }
     label_anchor above;
     work.layout.legend = label_add(work, legend_lines(work.layout, options, reached), above);

@@ -169,7 +169,7 @@ void terminal_write(svg_text& svg, const drawing_layout& out, const terminal_mar
     svg.add("</g>\n");
 }
 
-void mesh_write(svg_text& svg, const drawing_layout& out, const mesh_mark& m) {
+void mesh_write(svg_text& svg, const drawing_layout& out, const window_mark& m) {
     const label& l = out.labels[m.label];
     svg.add("<g class=\"mesh\"");
     svg.attributes(m.attributes);
@@ -216,7 +216,7 @@ std::string svg_write(const drawing_layout& out) {
     svg.add("</g>\n");
     for (const element_mark& m : out.elements) element_write(svg, out, m);
     for (const terminal_mark& m : out.terminals) terminal_write(svg, out, m);
-    for (const mesh_mark& m : out.meshes) mesh_write(svg, out, m);
+    for (const window_mark& m : out.meshes) mesh_write(svg, out, m);
     svg.add("</g>\n</svg>\n");
     return svg.text;
 }

@@ -3,24 +3,34 @@
 #define ZOLMET_ANALYSIS_MODEL_READER_H
 
 #include <cstdio>
-#include <string>
+
+#include "analysis/model/tables.h"
+#include "analysis/text/report_stream.h"
 
 namespace zolmet {
 
-// Reads the description fp to its end into the terminal and element tables,
+// Reads the description fp to its end into the terminal and element tables
+// (a UTF-8 byte-order mark at the very start of the file is skipped),
 // builds term_order and elem_order, and writes "*** TERMINALS" and
 // "*** ELEMENTS" with their listings to fp_debug. Returns 0 to go on, 1 when
-// the circuit needs more terminals or elements than the tables hold: the
-// run must end, since a truncated circuit would give wrong results.
+// the circuit needs more terminals or elements than the tables hold or the
+// stream could not be read to its end: the run must end, since a truncated
+// circuit would give wrong results.
 int circuit_create(FILE* fp);
 
-void term_fprint(FILE* fp);  // terminal listing, in term_order
-void elem_fprint(FILE* fp);  // element listing, in elem_order
+void term_fprint(report_stream* fp);  // terminal listing, in term_order
+void elem_fprint(report_stream* fp);  // element listing, in elem_order
 
-// Element e's line of the element listing, without its line end.
-std::string elem_line(int e);
 // Whether the run stored a value text for element e (R and E; AC also C, L).
 bool elem_has_value(int e);
+
+// Element e's line of the element listing, without its line end, to a
+// report stream or a text buffer.
+template <typename Sink>
+void elem_line_print(Sink* out, int e) {
+    print(out, left_3{elem_name[e]}, "  ", term_xy[elem_terms[0][e]], ' ', term_xy[elem_terms[1][e]]);
+    if (elem_has_value(e)) print(out, "  ", elem_value[e]);
+}
 
 // Builds term_order and elem_order from the tables (the reader's step 3).
 void orders_create();
