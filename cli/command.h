@@ -23,6 +23,7 @@ int dc_command(int argc, char** argv);
 int ac_command(int argc, char** argv);
 int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
+int sweep_command(int argc, char** argv);
 
 }  // namespace zolmet
 

@@ -42,9 +42,10 @@ int run_end(bool report_open) {
 // report goes to the open stream report, or when that is null to the file
 // file_out, which is opened after the description whether or not that
 // succeeded. The report is flushed between stage groups so that what the
-// earlier stages wrote is in the file before the next group runs.
+// earlier stages wrote is in the file before the next group runs. With
+// topology_only the run stops, complete, once the meshes are built.
 int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
-                    double freq) {
+                    double freq, bool topology_only = false) {
     stage_reached = STAGE_NONE;
     FILE* in = description_open(file_in);
     if (in == nullptr) show_error("ERROR: cannot open input file");
@@ -59,7 +60,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     fp_out = out;
     fp_debug = fp_out;
     anal = kind;
-    if (anal == ANAL_AC) omega = 6.283185307179586 * freq;
+    if (anal == ANAL_AC) omega = omega_of(freq);
 
     if (circuit_create(fp_in) == 1) return run_end(true);
     stage_reached = STAGE_READ;
@@ -70,6 +71,11 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     if (mesh_create() == 1) return run_end(true);
     stage_reached = STAGE_TOPOLOGY;
     std::fflush(fp_out);
+    if (topology_only) {
+        std::fclose(fp_in);
+        std::fclose(fp_out);
+        return RUN_COMPLETE;
+    }
 
     int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(true);
@@ -106,6 +112,10 @@ int DC_analyze_circuit(const char* file_in, const char* file_out) {
 
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
     return analyze_circuit(file_in, file_out, nullptr, ANAL_AC, freq);
+}
+
+int AC_prepare_circuit(const char* file_in) {
+    return analyze_circuit(file_in, "/dev/null", nullptr, ANAL_AC, 0, true);
 }
 
 int DC_analyze_circuit_to(const char* file_in, FILE* report) {

@@ -33,6 +33,12 @@ int AC_analyze_circuit(const char* file_in, const char* file_out, double freq);
 int DC_analyze_circuit_to(const char* file_in, FILE* report);
 int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq);
 
+// The reading and topology stages of an AC run of file_in, their listings
+// discarded, so that the AC analyses can then run on the tables at any
+// frequency (a sweep re-solves them per frequency). RUN_COMPLETE when the
+// tables are ready, RUN_ENDED when the run ended (messages shown).
+int AC_prepare_circuit(const char* file_in);
+
 }  // namespace zolmet
 
 #endif
