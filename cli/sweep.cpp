@@ -254,7 +254,7 @@ std::string plot_title(const sweep_settings& s) {
     std::string name = s.circuit;
     std::size_t slash = name.find_last_of('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
-    return name + ": AC sweep, " + frequency_text(s.from) + " Hz to " + frequency_text(s.to) + " Hz";
+    return name + ": AC sweep, " + frequency_text(s.from, "Hz") + " to " + frequency_text(s.to, "Hz");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ constexpr double legend_left = 672;
 constexpr double picture_width = 860;
 constexpr double picture_height = 630;
 constexpr double tick_length = 5;
-constexpr int value_ticks_max = 8;  // intervals on a value axis at most
+constexpr int value_ticks_max = 8;      // intervals on a value axis at most
+constexpr std::size_t linear_labels_max = 8;  // labels on a linear frequency axis at most
 
 const char* const colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
                                "#e69f00", "#56b4e9", "#000000"};
@@ -136,8 +137,9 @@ std::vector<double> multiples(double lo, double hi, double step) {
 // else the two ends.
 std::vector<double> linear_ticks(const axis& x, std::vector<plot_text>* labels) {
     for (double step : steps_for(false)) {
+        if ((x.hi - x.lo) / step > linear_labels_max) continue;
         std::vector<double> at = multiples(x.lo, x.hi, step);
-        if (at.size() >= 2 && at.size() <= 12 && labels_fit(at, x, labels)) return at;
+        if (at.size() >= 2 && at.size() <= linear_labels_max && labels_fit(at, x, labels)) return at;
     }
     std::vector<double> ends = {x.lo, x.hi};
     labels_fit(ends, x, labels);
@@ -240,20 +242,22 @@ std::vector<double> phase_unwrapped(const std::vector<double>& phase) {
     double last = NAN;
     for (double& v : out) {
         if (!std::isfinite(v)) continue;
-        if (std::isfinite(last)) v -= 360 * std::round((v - last) / 360);
+        // A jump of exactly half a turn keeps its principal value.
+        if (std::isfinite(last) && std::fabs(v - last) > 180) v -= 360 * std::round((v - last) / 360);
         last = v;
     }
     return out;
 }
 
-std::string frequency_text(double hertz) {
-    if (hertz == 0) return "0";
+std::string frequency_text(double hertz, const char* unit) {
+    if (hertz == 0) return *unit != '\0' ? std::string("0 ") + unit : "0";
     static const char* const prefixes[] = {"p", "n", "\xc2\xb5", "m", "", "k", "M", "G", "T"};
     char text[32];
     std::snprintf(text, sizeof text, "%.3e", hertz);
     int exponent = std::atoi(std::strchr(text, 'e') + 1);
     int group = std::clamp(int(std::floor(exponent / 3.0)), -4, 4);
-    std::snprintf(text, sizeof text, "%.4g%s", hertz / std::pow(10.0, 3 * group), prefixes[group + 4]);
+    std::snprintf(text, sizeof text, "%.4g%s%s%s", hertz / std::pow(10.0, 3 * group),
+                  *unit != '\0' ? " " : "", prefixes[group + 4], unit);
     return text;
 }
 

@@ -16,21 +16,6 @@ using namespace zolmet_test;
 
 const std::string divider = ZOLMET_TEST_DIR "/golden/reader_divider.cir";
 
-struct cli_run {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with args (already quoted for the shell) in a scratch
-// directory, which is the working directory of the run.
-cli_run cli(const std::string& dir, const std::string& args) {
-    std::string command = "cd '" + dir + "' && '" + ZOLMET_CLI + "' " + args + " >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << args;
-    return {WEXITSTATUS(status), file_read(dir + "/stdout.txt"), file_read(dir + "/stderr.txt")};
-}
-
 TEST(cli, complete_report_exits_0_with_the_boxes_on_stderr) {
     std::string dir = scratch_dir();
     cli_run dc = cli(dir, "dc '" + divider + "' dc.txt");

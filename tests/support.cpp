@@ -1,9 +1,12 @@
-// Test helpers: a message box recorder and analysis runs on a file or on a
-// description held in a string.
+// Test helpers: a message box recorder, analysis runs on a file or on a
+// description held in a string, and runs of the tool.
 
 #include "tests/support.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 
 #include "analysis/run/analyze.h"
 #include "platform/message_box.h"
@@ -36,6 +39,13 @@ run_result analyze_file(const std::string& path, double freq) {
     r.report = file_read(report);
     r.boxes = boxes.texts();
     return r;
+}
+
+cli_run cli(const std::string& dir, const std::string& args) {
+    std::string command = "cd '" + dir + "' && '" + ZOLMET_CLI + "' " + args + " >stdout.txt 2>stderr.txt";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << args;
+    return {WEXITSTATUS(status), file_read(dir + "/stdout.txt"), file_read(dir + "/stderr.txt")};
 }
 
 run_result analyze(const std::string& description, double freq) {

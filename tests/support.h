@@ -35,6 +35,17 @@ run_result analyze(const std::string& description, double freq = -1);
 // The same for a description file.
 run_result analyze_file(const std::string& path, double freq = -1);
 
+struct cli_run {
+    int status;  // the exit status
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with args (already quoted for the shell) in the directory
+// dir, which is the working directory of the run; its standard output and
+// error go to stdout.txt and stderr.txt there.
+cli_run cli(const std::string& dir, const std::string& args);
+
 }  // namespace zolmet_test
 
 #endif
