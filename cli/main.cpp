@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
 
 namespace zolmet {
 
@@ -16,10 +17,13 @@ namespace {
 
 const command commands[] = {
     {"dc", "CIRCUIT REPORT", "DC analysis of the circuit description CIRCUIT",
-     "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n", dc_command},
+     "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
+     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n",
+     dc_command},
     {"ac", "CIRCUIT REPORT FREQ", "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
-     "(- for standard output).\n",
+     "(- for standard output).\n"
+     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n",
      ac_command},
     {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT...", "AC sweep: CSV table and Bode plot",
      "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
@@ -96,19 +100,20 @@ const command* command_find(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace zolmet;
+    if (!standard_streams_open()) return EXIT_PROBLEM;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         help_print();
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("zolmet (ZOLMET30) 3.0");
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     const command* c = argc >= 2 ? command_find(argv[1]) : nullptr;
     if (c == nullptr) return usage_error(usage_all);
     if (argc == 3 && std::strcmp(argv[2], "--help") == 0) {
         command_help_print(*c);
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     return c->run(argc - 1, argv + 1);
 }

@@ -7,13 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis/run/analyze.h"
 #include "analysis/run/sweep.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
 #include "platform/message_box.h"
 #include "plot/bode.h"
 #include "plot/svg.h"
@@ -105,6 +108,15 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     if (s->csv == nullptr && s->svg == nullptr) s->csv = "-";
     if (s->csv != nullptr && s->svg != nullptr && is_stdout(s->csv) && is_stdout(s->svg))
         return usage_problem("the table and the plot cannot both go to standard output");
+    // Writing over the description would destroy it; the table and the plot
+    // in one file would be neither.
+    for (const char* path : {s->csv, s->svg})
+        if (path != nullptr && output_is(path, s->circuit))
+            return usage_problem(std::string(is_stdout(path) ? "standard output" : path) + " is the circuit description " +
+                                 s->circuit);
+    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) &&
+        (std::strcmp(s->csv, s->svg) == 0 || output_is(s->csv, s->svg)))
+        return usage_problem("the table and the plot need two files");
     return EXIT_DONE;
 }
 
@@ -238,10 +250,20 @@ FILE* output_open(const char* path) {
 
 // Closes an output; false (and a message) when something did not reach it.
 bool output_close(FILE* out, const char* path) {
+    if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
     bool written = !std::ferror(out);
-    written = (is_stdout(path) ? std::fflush(out) : std::fclose(out)) == 0 && written;
+    written = std::fclose(out) == 0 && written;
     if (!written) std::fprintf(stderr, "zolmet sweep: cannot write %s\n", path);
     return written;
+}
+
+// Whether the output path names the file at `file` (the same device and
+// inode, through any spelling or link; standard output for "-").
+bool output_is(const char* path, const char* file) {
+    if (is_stdout(path)) return stdout_is(file);
+    std::error_code no_such_file;
+    return std::filesystem::equivalent(path, file, no_such_file) &&
+           !std::filesystem::is_character_file(path, no_such_file);
 }
 
 std::string db_title(const std::vector<probe_arg>& probes) {

@@ -21,6 +21,13 @@ namespace fs = std::filesystem;
 using namespace zolmet_test;
 
 using csv_row = std::vector<std::string>;
+using args = std::vector<std::string>;
+
+std::string text_of(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
 
 // The rows of a CSV table, quoted fields unquoted.
 std::vector<csv_row> csv_parse(const std::string& text) {
@@ -112,25 +119,25 @@ std::map<std::string, std::string> first_terminals(const std::string& descriptio
 // them, are the report's text; an element that runs against its branch has
 // the branch current with the other sign.
 TEST(sweep_cli, values_are_the_ac_reports_values) {
-    for (const char* name : {"full_rlc", "full_ladder", "full_divider"}) {
-        std::string circuit = std::string(ZOLMET_TEST_DIR "/golden/") + name + ".cir";
+    for (const std::string& circuit : {golden_dir + "full_rlc.cir", golden_dir + "full_ladder.cir", divider}) {
+        const std::string& name = circuit;
         std::string dir = scratch_dir();
         const std::vector<std::string> freqs = {"50", "150", "250"};
         std::vector<std::vector<listed_value>> nodes, branches;
         for (const std::string& f : freqs) {
-            cli_run ac = cli(dir, "ac '" + circuit + "' - " + f);
+            tool_run ac = run_tool({"ac", circuit, "-", f}, dir);
             ASSERT_EQ(0, ac.status) << name;
             nodes.push_back(listing(ac.out, "*** NODE VOLTAGES\n"));
             branches.push_back(listing(ac.out, "*** BRANCH CURRENTS\n"));
         }
         // The probes: each terminal's voltage, each element's current.
-        std::string probes;
+        args sweep_args = {"sweep", circuit, "50", "250", "3", "--lin", "--probe"};
         std::vector<std::pair<std::string, int>> terminal_node, element_branch;
         std::vector<int> element_sign;
         std::map<std::string, std::string> first = first_terminals(file_read(circuit));
         for (std::size_t n = 0; n < nodes[0].size(); n++)
             for (const std::string& t : nodes[0][n].words) {
-                probes += " 'v(" + t + ")'";
+                sweep_args.push_back("v(" + t + ")");
                 terminal_node.push_back({t, int(n)});
             }
         for (std::size_t b = 0; b < branches[0].size(); b++) {
@@ -138,12 +145,12 @@ TEST(sweep_cli, values_are_the_ac_reports_values) {
             for (std::size_t w = 1; w < chain.size(); w += 2) {
                 std::string element = chain[w];
                 std::string own = element.rfind("W_", 0) == 0 || element.rfind("R_", 0) == 0 ? element.substr(2) : element;
-                probes += " 'i(" + element + ")'";
+                sweep_args.push_back("i(" + element + ")");
                 element_branch.push_back({element, int(b)});
                 element_sign.push_back(first[own] == chain[w - 1] ? +1 : -1);
             }
         }
-        cli_run sweep = cli(dir, "sweep '" + circuit + "' 50 250 3 --lin --probe" + probes);
+        tool_run sweep = run_tool(sweep_args, dir);
         ASSERT_EQ(0, sweep.status) << name << ": " << sweep.err;
         std::vector<csv_row> table = csv_parse(sweep.out);
         ASSERT_EQ(4u, table.size()) << name;
@@ -176,10 +183,8 @@ TEST(sweep_cli, rc_low_pass_corner) {
     std::string dir = scratch_dir();
     file_write(dir + "/rc.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\nG1 1,1\n");
     const double corner = 1 / (2 * 3.141592653589793 * 1000 * 1e-6);
-    char args[160];
-    std::snprintf(args, sizeof args, "sweep rc.cir %.17g %.17g 5 --probe 'v(2,2)' --csv rc.csv", corner / 100,
-                  corner * 100);
-    cli_run r = cli(dir, args);
+    tool_run r =
+        run_tool({"sweep", "rc.cir", text_of(corner / 100), text_of(corner * 100), "5", "--probe", "v(2,2)", "--csv", "rc.csv"}, dir);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ("", r.out);
     EXPECT_EQ("", r.err) << "no progress line when standard error is no terminal";
@@ -200,10 +205,9 @@ TEST(sweep_cli, series_rlc_peak) {
     std::string dir = scratch_dir();
     file_write(dir + "/rlc.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 10\nL1 2,2 3,2 10e-3\nC1 3,2 3,1 1e-6\nW1 3,1 1,1\nG1 1,1\n");
     const double resonance = 1 / (2 * 3.141592653589793 * std::sqrt(10e-3 * 1e-6));
-    char args[160];
-    std::snprintf(args, sizeof args, "sweep rlc.cir %.17g %.17g 201 --probe 'i(R1)' --csv -", resonance / 10,
-                  resonance * 10);
-    cli_run r = cli(dir, args);
+    tool_run r = run_tool(
+        {"sweep", "rlc.cir", text_of(resonance / 10), text_of(resonance * 10), "201", "--probe", "i(R1)", "--csv", "-"},
+        dir);
     ASSERT_EQ(0, r.status) << r.err;
     std::vector<csv_row> table = csv_parse(r.out);
     std::vector<double> freq = column(table, "frequency (Hz)"), current = column(table, "i(R1) magnitude (A)");
@@ -227,10 +231,9 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
     std::string dir = scratch_dir();
     file_write(dir + "/lc.cir", lc_loop);
     const double resonance = 1 / (2 * 3.141592653589793 * std::sqrt(10e-3 * 1e-6));
-    char args[200];
-    std::snprintf(args, sizeof args, "sweep lc.cir %.17g %.17g 5 --probe 'v(2,2)' 'i(L1)' --csv lc.csv --svg lc.svg",
-                  resonance / 100, resonance * 100);
-    cli_run r = cli(dir, args);
+    tool_run r = run_tool({"sweep", "lc.cir", text_of(resonance / 100), text_of(resonance * 100), "5", "--probe",
+                           "v(2,2)", "i(L1)", "--csv", "lc.csv", "--svg", "lc.svg"},
+                          dir);
     EXPECT_EQ(1, r.status);
     std::vector<csv_row> table = csv_parse(file_read(dir + "/lc.csv"));
     ASSERT_EQ(6u, table.size());
@@ -250,12 +253,12 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
     // 0 Hz ends at the inductor's value; the node voltages are kept where
     // only the mesh system fails.
     file_write(dir + "/huge.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 1\nL1 2,2 2,1 1e300\nW1 2,1 1,1\nG1 1,1\n");
-    cli_run ends = cli(dir, "sweep lc.cir 0 10 2 --lin --probe 'v(2,2)' --csv /dev/null");
+    tool_run ends = run_tool({"sweep", "lc.cir", "0", "10", "2", "--lin", "--probe", "v(2,2)", "--csv", "/dev/null"}, dir);
     EXPECT_EQ(1, ends.status);
     EXPECT_EQ("zolmet sweep: warning: at 0 Hz the run ended early (L1 divides by zero or overflows (check "
               "its value and the frequency)); no value for v(2,2)\n",
               ends.err);
-    cli_run mesh = cli(dir, "sweep huge.cir 1e-300 1e10 2 --probe 'v(2,2)' 'i(R1)'");
+    tool_run mesh = run_tool({"sweep", "huge.cir", "1e-300", "1e10", "2", "--probe", "v(2,2)", "i(R1)"}, dir);
     EXPECT_EQ(1, mesh.status);
     table = csv_parse(mesh.out);
     ASSERT_EQ(3u, table.size());
@@ -270,45 +273,55 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
 // Each case fails before anything is written, naming the problem on the
 // line before the command's usage line.
 TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "CIRCUIT, FROM, TO and POINTS are needed"},
-        {"c.cir 10 1000 --probe 'v(2,2)'", "CIRCUIT, FROM, TO and POINTS are needed"},
-        {"c.cir 0 1000 5 --probe 'v(2,2)'", "FROM must be above 0 for a logarithmic sweep"},
-        {"c.cir -10 1000 5 --probe 'v(2,2)'", "FROM must be above 0 for a logarithmic sweep"},
-        {"c.cir -10 1000 5 --lin --probe 'v(2,2)'", "FROM must not be negative"},
-        {"c.cir 1000 10 5 --probe 'v(2,2)'", "TO must be above FROM"},
-        {"c.cir 10 10 5 --lin --probe 'v(2,2)'", "TO must be above FROM"},
-        {"c.cir 1k 10k 5 --probe 'v(2,2)'", "FROM and TO must be plain decimal numbers of hertz"},
-        {"c.cir 10 inf 5 --probe 'v(2,2)'", "FROM and TO must be plain decimal numbers of hertz"},
-        {"c.cir 10 1000 1 --probe 'v(2,2)'", "POINTS must be a whole number from 2 to 1000000"},
-        {"c.cir 10 1000 5.5 --probe 'v(2,2)'", "POINTS must be a whole number from 2 to 1000000"},
-        {"c.cir 10 1000 1000001 --probe 'v(2,2)'", "POINTS must be a whole number from 2 to 1000000"},
-        {"c.cir 10 1000 -3 --probe 'v(2,2)'", "POINTS must be a whole number from 2 to 1000000"},
-        {"c.cir 10 1000 5", "--probe names what to follow"},
-        {"c.cir 10 1000 5 --probe 'v(2,2'", "a probe is v(x,y), v(NAME) or i(NAME), not v(2,2"},
-        {"c.cir 10 1000 5 --probe 'p(R1)'", "a probe is v(x,y), v(NAME) or i(NAME), not p(R1)"},
-        {"c.cir 10 1000 5 --probe 'v()'", "a probe is v(x,y), v(NAME) or i(NAME), not v()"},
-        {"c.cir 10 1000 5 --probe 'v(9,9)'", "c.cir has no terminal or element 9,9 (probe v(9,9))"},
-        {"c.cir 10 1000 5 --probe 'v(2,2)' 'I(R9)'", "c.cir has no element R9 (probe i(R9))"},
-        {"c.cir 10 1000 5 --probe 'i(2,2)'", "c.cir has no element 2,2 (probe i(2,2))"},
-        {"twice.cir 10 1000 5 --probe 'i(R1)'", "several elements are named R1 (probe i(R1))"},
-        {"c.cir 10 1000 5 --probe 'v(2,2)' --svg - --csv -", "the table and the plot cannot both go to"},
-        {"c.cir 10 1000 5 --probe 'v(2,2)' --log", "unknown option --log"},
-        {"c.cir 10 1000 5 --probe", "--probe needs a value"},
+    const std::vector<std::pair<args, std::string>> cases = {
+        {{}, "CIRCUIT, FROM, TO and POINTS are needed"},
+        {{"c.cir", "10", "1000", "--probe", "v(2,2)"}, "CIRCUIT, FROM, TO and POINTS are needed"},
+        {{"c.cir", "0", "1000", "5", "--probe", "v(2,2)"}, "FROM must be above 0 for a logarithmic sweep"},
+        {{"c.cir", "-10", "1000", "5", "--probe", "v(2,2)"}, "FROM must be above 0 for a logarithmic sweep"},
+        {{"c.cir", "-10", "1000", "5", "--lin", "--probe", "v(2,2)"}, "FROM must not be negative"},
+        {{"c.cir", "1000", "10", "5", "--probe", "v(2,2)"}, "TO must be above FROM"},
+        {{"c.cir", "10", "10", "5", "--lin", "--probe", "v(2,2)"}, "TO must be above FROM"},
+        {{"c.cir", "1k", "10k", "5", "--probe", "v(2,2)"}, "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"}, "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "1000001", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "-3", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "5"}, "--probe names what to follow"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2"}, "a probe is v(x,y), v(NAME) or i(NAME), not v(2,2"},
+        {{"c.cir", "10", "1000", "5", "--probe", "p(R1)"}, "a probe is v(x,y), v(NAME) or i(NAME), not p(R1)"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v()"}, "a probe is v(x,y), v(NAME) or i(NAME), not v()"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(9,9)"}, "c.cir has no terminal or element 9,9 (probe v(9,9))"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "I(R9)"}, "c.cir has no element R9 (probe i(R9))"},
+        {{"c.cir", "10", "1000", "5", "--probe", "i(2,2)"}, "c.cir has no element 2,2 (probe i(2,2))"},
+        {{"twice.cir", "10", "1000", "5", "--probe", "i(R1)"}, "several elements are named R1 (probe i(R1))"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "-", "--csv", "-"}, "the table and the plot cannot both go to"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--log"}, "unknown option --log"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "./c.cir"}, "./c.cir is the circuit description c.cir"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "link.cir"}, "link.cir is the circuit description c.cir"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "x", "--svg", "x"}, "the table and the plot need two files"},
+        {{"c.cir", "10", "1000", "5", "--probe"}, "--probe needs a value"},
     };
-    for (const auto& [args, problem] : cases) {
+    for (const auto& [case_args, problem] : cases) {
+        std::string shown;
+        for (const std::string& a : case_args) shown += a + " ";
         std::string dir = scratch_dir();
         file_write(dir + "/c.cir", lc_loop);
         file_write(dir + "/twice.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 1\nR1 2,2 2,1 1\nW1 2,1 1,1\nG1 1,1\n");
-        cli_run r = cli(dir, "sweep --csv out.csv --svg out.svg " + args);
-        EXPECT_EQ(2, r.status) << args;
-        EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << args << ": " << r.err;
-        EXPECT_NE(std::string::npos, r.err.find(problem)) << args << ": " << r.err;
+        fs::create_symlink("c.cir", dir + "/link.cir");
+        args all = {"sweep", "--csv", "out.csv", "--svg", "out.svg"};
+        all.insert(all.end(), case_args.begin(), case_args.end());
+        tool_run r = run_tool(all, dir);
+        EXPECT_EQ(2, r.status) << shown;
+        EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << shown << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(problem)) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
-            << args << ": " << r.err;
-        EXPECT_EQ("", r.out) << args;
-        EXPECT_FALSE(fs::exists(dir + "/out.csv")) << args;
-        EXPECT_FALSE(fs::exists(dir + "/out.svg")) << args;
+            << shown << ": " << r.err;
+        EXPECT_EQ("", r.out) << shown;
+        EXPECT_FALSE(fs::exists(dir + "/out.csv")) << shown;
+        EXPECT_FALSE(fs::exists(dir + "/out.svg")) << shown;
+        EXPECT_EQ(lc_loop, file_read(dir + "/c.cir")) << shown;
+        EXPECT_FALSE(fs::exists(dir + "/x")) << shown;
     }
 }
 
@@ -316,26 +329,27 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
 // an output that cannot be written end with 1.
 TEST(sweep_cli, run_problems_exit_1) {
     std::string dir = scratch_dir();
-    cli_run missing = cli(dir, "sweep missing.cir 10 100 2 --probe 'v(1,1)'");
+    tool_run missing = run_tool({"sweep", "missing.cir", "10", "100", "2", "--probe", "v(1,1)"}, dir);
     EXPECT_EQ(1, missing.status);
     EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
 
-    cli_run floating =
-        cli(dir, "sweep '" ZOLMET_TEST_DIR "/golden/full_floating.cir' 10 100 2 --probe 'i(R3)' 'v(R3)' --csv f.csv");
+    tool_run floating = run_tool(
+        {"sweep", golden_dir + "full_floating.cir", "10", "100", "2", "--probe", "i(R3)", "v(R3)", "--csv", "f.csv"}, dir);
     EXPECT_EQ(1, floating.status);
     EXPECT_EQ("zolmet sweep: v(R3) has no voltage: a terminal of the element has no path to ground\n", floating.err);
     EXPECT_FALSE(fs::exists(dir + "/f.csv"));
 
     file_write(dir + "/lc.cir", lc_loop);
-    cli_run unwritable = cli(dir, "sweep lc.cir 10 100 2 --probe 'v(2,2)' --svg no/such/dir/plot.svg");
+    tool_run unwritable =
+        run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--svg", "no/such/dir/plot.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
     EXPECT_EQ("zolmet sweep: cannot open no/such/dir/plot.svg for writing\n", unwritable.err);
 
-    cli_run full = cli(dir, "sweep lc.cir 10 100 2 --probe 'v(2,2)' --csv /dev/full");
+    tool_run full = run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--csv", "/dev/full"}, dir);
     EXPECT_EQ(1, full.status);
     EXPECT_EQ("zolmet sweep: cannot write /dev/full\n", full.err);
 
-    cli_run help = cli(dir, "sweep --help");
+    tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT...\n")) << help.out;
 }
@@ -343,8 +357,9 @@ TEST(sweep_cli, run_problems_exit_1) {
 // The README's plot of examples/filter.cir is what the tool draws today.
 TEST(sweep_cli, example_plot_is_up_to_date) {
     std::string dir = scratch_dir();
-    cli_run r = cli(dir, "sweep '" ZOLMET_EXAMPLES_DIR "/filter.cir' 10 100000 401 --probe 'v(3,2)' 'v(R1)' "
-                         "'v(L1)' --svg filter.svg");
+    tool_run r = run_tool({"sweep", ZOLMET_EXAMPLES_DIR "/filter.cir", "10", "100000", "401", "--probe", "v(3,2)",
+                           "v(R1)", "v(L1)", "--svg", "filter.svg"},
+                          dir);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(file_read(dir + "/filter.svg") == file_read(ZOLMET_EXAMPLES_DIR "/filter.svg"))
         << "examples/filter.svg is stale; regenerate it with\n"

@@ -65,7 +65,7 @@ TEST(sweep, each_solve_leaves_what_the_ac_run_leaves) {
     const std::vector<sweep_case> cases = {
         {ZOLMET_TEST_DIR "/golden/full_rlc.cir", {50, 1e5, 0.5, 1234.5}, {}},
         {ZOLMET_TEST_DIR "/golden/full_ladder.cir", {60, 1e-3}, {}},
-        {ZOLMET_TEST_DIR "/golden/full_divider.cir", {50, 7e6}, {}},
+        {divider, {50, 7e6}, {}},
         {ZOLMET_TEST_DIR "/golden/full_floating.cir", {100, 3}, {}},
         {ZOLMET_TEST_DIR "/golden/solve_rcl.cir", {50, 0, 2e4}, {all, none, all}},
         {ZOLMET_EXAMPLES_DIR "/filter.cir", {10, 1591.5494309189535, 1e5}, {}},
@@ -126,7 +126,7 @@ probe_lookup find(const char* name, bool current, probe* p) { return probe_find(
 // elements, meters by their own names; what has no voltage is told apart.
 TEST(sweep, probes_are_found_by_the_names_of_the_description) {
     box_recorder boxes;
-    ASSERT_EQ(RUN_COMPLETE, AC_prepare_circuit(ZOLMET_TEST_DIR "/golden/full_divider.cir"));
+    ASSERT_EQ(RUN_COMPLETE, AC_prepare_circuit(divider.c_str()));
     struct row {
         const char* name;
         bool current;

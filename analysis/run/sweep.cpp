@@ -46,12 +46,16 @@ std::vector<double> sweep_frequencies(double from, double to, int points, bool l
 }
 
 run_stage AC_sweep_solve(double freq) {
-    anal = ANAL_AC;
-    omega = omega_of(freq);
-    fp_debug = nullptr;
-    if (AC_modified_node_analysis() == 1) return STAGE_TOPOLOGY;
-    if (AC_mesh_analysis() == 1) return STAGE_NODE_ANALYSIS;
-    return STAGE_MESH_ANALYSIS;
+    run_stage reached = STAGE_NONE;
+    run_alone([&] {
+        anal = ANAL_AC;
+        omega = omega_of(freq);
+        fp_debug = nullptr;
+        if (AC_modified_node_analysis() == 1) reached = STAGE_TOPOLOGY;
+        else if (AC_mesh_analysis() == 1) reached = STAGE_NODE_ANALYSIS;
+        else reached = STAGE_MESH_ANALYSIS;
+    });
+    return reached;
 }
 
 probe_lookup probe_find(const char* name, bool current, probe* found) {

@@ -20,8 +20,9 @@ std::vector<double> sweep_frequencies(double from, double to, int points, bool l
 // them, without their listings. Returns the last stage reached:
 // STAGE_MESH_ANALYSIS when both were solved (node_V and bran_I hold what
 // that run's report prints), STAGE_NODE_ANALYSIS when the mesh system was
-// not (node_V only), STAGE_TOPOLOGY when the node system was not (a message
-// was shown in both cases).
+// not (node_V only), STAGE_TOPOLOGY when the node system was not, and
+// STAGE_NONE when another analysis was running (a message was shown in each
+// of these cases). Like a run, it works alone and in the C locale.
 run_stage AC_sweep_solve(double freq);
 
 enum probe_kind {
