@@ -91,16 +91,24 @@ grid_circuit circuit_of_size(int terminals) {
 
 void no_box(const void*, const char*, const char*, unsigned) {}
 
+// Writes the circuit's description to a new temporary file: its path, or
+// "" (the benchmark skipped) when it cannot be written.
+std::string description_write(benchmark::State& state, const grid_circuit& c) {
+    char path[] = "/tmp/zolmet_bench_XXXXXX";
+    int fd = mkstemp(path);
+    bool written = fd >= 0 && write(fd, c.text.data(), c.text.size()) == static_cast<ssize_t>(c.text.size());
+    if (fd >= 0) close(fd);
+    if (written) return path;
+    state.SkipWithError("cannot write the circuit description");
+    return "";
+}
+
 // Writes the description once and runs it for as long as the benchmark asks.
 void whole_run(benchmark::State& state, bool ac) {
     grid_circuit c = circuit_of_size(static_cast<int>(state.range(0)));
-    char path[] = "/tmp/zolmet_bench_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, c.text.data(), c.text.size()) != static_cast<ssize_t>(c.text.size())) {
-        state.SkipWithError("cannot write the circuit description");
-        return;
-    }
-    close(fd);
+    std::string file = description_write(state, c);
+    if (file.empty()) return;
+    const char* path = file.c_str();
     zolmet::set_box_presenter(no_box);  // the capacity messages of a full circuit
     int outcome = zolmet::RUN_COMPLETE;
     for (auto _ : state) {
@@ -135,14 +143,9 @@ BENCHMARK(AC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrose
 constexpr int sweep_points = 1000;
 
 void sweep_bench(benchmark::State& state, bool whole_runs) {
-    grid_circuit c = circuit_of_size(100);
-    char path[] = "/tmp/zolmet_bench_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, c.text.data(), c.text.size()) != static_cast<ssize_t>(c.text.size())) {
-        state.SkipWithError("cannot write the circuit description");
-        return;
-    }
-    close(fd);
+    std::string file = description_write(state, circuit_of_size(100));
+    if (file.empty()) return;
+    const char* path = file.c_str();
     zolmet::set_box_presenter(no_box);
     std::vector<double> freq = zolmet::sweep_frequencies(10, 1e5, sweep_points, true);
     bool complete = true;

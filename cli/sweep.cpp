@@ -77,6 +77,15 @@ bool points_parse(const char* text, int* points) {
     return true;
 }
 
+// Whether the output path names the file at `file` (the same device and
+// inode, through any spelling or link; standard output for "-").
+bool output_is(const char* path, const char* file) {
+    if (is_stdout(path)) return stdout_is(file);
+    std::error_code no_such_file;
+    return std::filesystem::equivalent(path, file, no_such_file) &&
+           !std::filesystem::is_character_file(path, no_such_file);
+}
+
 // The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
 // with the problem named.
 int settings_parse(int argc, char** argv, sweep_settings* s) {
@@ -255,15 +264,6 @@ bool output_close(FILE* out, const char* path) {
     written = std::fclose(out) == 0 && written;
     if (!written) std::fprintf(stderr, "zolmet sweep: cannot write %s\n", path);
     return written;
-}
-
-// Whether the output path names the file at `file` (the same device and
-// inode, through any spelling or link; standard output for "-").
-bool output_is(const char* path, const char* file) {
-    if (is_stdout(path)) return stdout_is(file);
-    std::error_code no_such_file;
-    return std::filesystem::equivalent(path, file, no_such_file) &&
-           !std::filesystem::is_character_file(path, no_such_file);
 }
 
 std::string db_title(const std::vector<probe_arg>& probes) {
