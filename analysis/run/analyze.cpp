@@ -24,6 +24,13 @@ namespace {
 
 run_stage stage_reached = STAGE_NONE;
 
+// Where the listings of a run that only prepares the tables go.
+#ifdef _WIN32
+const char* const null_device = "NUL";
+#else
+const char* const null_device = "/dev/null";
+#endif
+
 // Set while a run works on the global tables. A call that would overlap it,
 // from another thread or from inside one of its own message boxes, is
 // refused: waiting could never end for a call made inside the run.
@@ -191,7 +198,7 @@ int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
 }
 
 int AC_prepare_circuit(const char* file_in) {
-    return analyze_alone(file_in, "/dev/null", nullptr, ANAL_AC, 0, true);
+    return analyze_alone(file_in, null_device, nullptr, ANAL_AC, 0, true);
 }
 
 int DC_analyze_circuit_to(const char* file_in, FILE* report) {
