@@ -87,7 +87,8 @@ TEST(sweep, each_solve_leaves_what_the_ac_run_leaves) {
         for (std::size_t k = freqs.size(); k-- > 0;) {
             std::size_t seen = boxes.texts().size();
             run_stage reached = AC_sweep_solve(freqs[k]);
-            std::vector<std::string> shown(boxes.texts().begin() + seen, boxes.texts().end());
+            std::vector<std::string> all_boxes = boxes.texts();
+            std::vector<std::string> shown(all_boxes.begin() + seen, all_boxes.end());
             std::string what = path + " at " + std::to_string(freqs[k]) + " Hz";
             const ac_values& run = runs[k];
             EXPECT_EQ(run.reached == STAGE_LAWS ? STAGE_MESH_ANALYSIS : run.reached, reached) << what;
