@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "tests/support.h"
+#include "tests/zolmet30_exports.h"
 
 namespace {
 
@@ -115,17 +116,7 @@ struct host_window {
     }
 };
 
-// The exports, found by name.
-struct zolmet30 {
-    decltype(&WEP) wep;
-    decltype(&INITSESSION) init_session;
-    decltype(&CLOSESESSION) close_session;
-    decltype(&OPENFILE) open_file;
-    decltype(&SAVEFILE) save_file;
-    decltype(&DCANALYZECIRCUIT) dc_analyze;
-    decltype(&ACANALYZECIRCUIT) ac_analyze;
-};
-zolmet30 lib;
+zolmet_test::zolmet30_exports lib;
 
 template <typename F>
 void find_export(void* library, const char* name, F* function) {
@@ -142,13 +133,9 @@ protected:
         zolmet::set_file_dialog_provider(scripted_dialog);
         library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
-        find_export(library, "WEP", &lib.wep);
-        find_export(library, "INITSESSION", &lib.init_session);
-        find_export(library, "CLOSESESSION", &lib.close_session);
-        find_export(library, "OPENFILE", &lib.open_file);
-        find_export(library, "SAVEFILE", &lib.save_file);
-        find_export(library, "DCANALYZECIRCUIT", &lib.dc_analyze);
-        find_export(library, "ACANALYZECIRCUIT", &lib.ac_analyze);
+        zolmet_test::exports_find(lib, [this](const char* name, auto* function) {
+            find_export(library, name, function);
+        });
         execute_message = zolmet::register_window_message("TBM_EXECUTE");
     }
 
