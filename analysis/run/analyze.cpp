@@ -24,13 +24,6 @@ namespace {
 
 run_stage stage_reached = STAGE_NONE;
 
-// Where the listings of a run that only prepares the tables go.
-#ifdef _WIN32
-const char* const null_device = "NUL";
-#else
-const char* const null_device = "/dev/null";
-#endif
-
 // Set while a run works on the global tables. A call that would overlap it,
 // from another thread or from inside one of its own message boxes, is
 // refused: waiting could never end for a call made inside the run.
@@ -97,10 +90,9 @@ int run_end(int outcome) {
 // file_out, which is opened after the description whether or not that
 // succeeded, unless it is the description itself. The report is flushed
 // between stage groups so that what the earlier stages wrote is in the file
-// before the next group runs, and a failed write ends the run there. With
-// topology_only the run stops, complete, once the meshes are built.
+// before the next group runs, and a failed write ends the run there.
 int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int kind,
-                    double freq, bool topology_only) {
+                    double freq) {
     stage_reached = STAGE_NONE;
     if (kind == ANAL_AC && !std::isfinite(freq)) {
         show_error("ERROR: the frequency is not a finite number");
@@ -138,7 +130,6 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     if (mesh_create() == 1) return run_end(RUN_ENDED);
     stage_reached = STAGE_TOPOLOGY;
     if (!report_flush()) return run_end(RUN_ENDED);
-    if (topology_only) return run_end(RUN_COMPLETE);
 
     int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(RUN_ENDED);
@@ -163,15 +154,45 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     return run_end(RUN_COMPLETE);
 }
 
-// A run through run_alone; a refused run still closes the stream it was
-// given, as every run does.
-int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq,
-                  bool topology_only = false) {
+// The circuit read into the tables, as an AC run reads it, and with
+// topology its nodes, branches and meshes built too; the listings go to a
+// report stream attached to no file, which drops them.
+int circuit_prepare(const char* file_in, bool topology) {
+    stage_reached = STAGE_NONE;
+    FILE* in = description_open(file_in);
+    if (in == nullptr) {
+        show_error("ERROR: cannot open input file");
+        return RUN_ENDED;
+    }
+    fp_in = in;
+    the_report.attach(nullptr);
+    fp_out = &the_report;
+    fp_debug = fp_out;
+    anal = ANAL_AC;
+    int failed = circuit_create(fp_in);
+    std::fclose(fp_in);
+    if (failed) return RUN_ENDED;
+    stage_reached = STAGE_READ;
+    if (!topology) return RUN_COMPLETE;
+    if (short_create(fp_out) == 1) return RUN_ENDED;
+    node_create();
+    bran_create();
+    if (mesh_create() == 1) return RUN_ENDED;
+    stage_reached = STAGE_TOPOLOGY;
+    return RUN_COMPLETE;
+}
+
+// A run through run_alone; a refused run closes report, the stream it was
+// handed, when there is one.
+template <typename Run>
+int run_alone_or_close(FILE* report, Run run) {
     int outcome = RUN_ENDED;
-    bool started =
-        run_alone([&] { outcome = analyze_circuit(file_in, file_out, report, kind, freq, topology_only); });
-    if (!started && report != nullptr) std::fclose(report);
+    if (!run_alone([&] { outcome = run(); }) && report != nullptr) std::fclose(report);
     return outcome;
+}
+
+int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
+    return run_alone_or_close(report, [&] { return analyze_circuit(file_in, file_out, report, kind, freq); });
 }
 
 }  // namespace
@@ -189,16 +210,20 @@ bool run_alone(const std::function<void()>& run) {
 
 run_stage last_run_stage() { return stage_reached; }
 
+int circuit_read(const char* file_in) {
+    return run_alone_or_close(nullptr, [&] { return circuit_prepare(file_in, false); });
+}
+
+int AC_prepare_circuit(const char* file_in) {
+    return run_alone_or_close(nullptr, [&] { return circuit_prepare(file_in, true); });
+}
+
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
     return analyze_alone(file_in, file_out, nullptr, ANAL_DC, 0);
 }
 
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq) {
     return analyze_alone(file_in, file_out, nullptr, ANAL_AC, freq);
-}
-
-int AC_prepare_circuit(const char* file_in) {
-    return analyze_alone(file_in, null_device, nullptr, ANAL_AC, 0, true);
 }
 
 int DC_analyze_circuit_to(const char* file_in, FILE* report) {
