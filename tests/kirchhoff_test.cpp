@@ -23,26 +23,15 @@ namespace {
 
 using namespace zolmet_test;
 
-// The listing under "*** TITLE": everything up to the next title line or the
-// end of the report, its closing empty line included.
-std::string section(const std::string& report, const std::string& title) {
-    std::string heading = "*** " + title + "\n";
-    size_t start = report.find(heading);
-    if (start == std::string::npos) return "<no " + title + " section>";
-    start += heading.size();
-    size_t next = report.find("\n*** ", start);
-    return report.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start);
-}
-
-const char* const KCL = "KIRCHHOFF CURRENT LAWS";
-const char* const KVL = "KIRCHHOFF VOLTAGE LAWS";
+const std::string KCL = "*** KIRCHHOFF CURRENT LAWS";
+const std::string KVL = "*** KIRCHHOFF VOLTAGE LAWS";
 
 struct law_case {
     const char* name;
     const char* circuit;
     double freq;      // -1 for DC
-    const char* kcl;  // expected current-law listing; nullptr: not checked
-    const char* kvl;  // expected voltage-law listing; nullptr: not checked
+    const char* kcl;  // expected current-law lines and the closing empty line; nullptr: not checked
+    const char* kvl;  // expected voltage-law lines and the closing empty line; nullptr: not checked
 };
 
 // Terminal 3,1: branch 1 (wires and E2 from 1,1 over the top) ends there,
@@ -95,6 +84,16 @@ const char* const diagonal_remainder_negative =
     "E1 2,2 4,2 10\nR1 4,2 4,1 5\nR2 3,1 4,1 5\nR3 3,1 2,2 10\nR8 3,1 3,0 1\nG1 2,2\n";
 const char* const diagonal_remainder_positive =
     "E1 2,2 4,2 10\nR1 4,2 4,1 5\nR2 4,1 3,1 5\nR3 3,1 2,2 10\nR8 3,1 3,0 1\nG1 2,2\n";
+// R5 has both terminals at the window's corner 2,1: a walk that takes it
+// keeps taking it and never comes back, yet the window gets its line, and
+// R5's own walk is a loop of one branch.
+const char* const corner_self_loop =
+    "E1 1,2 1,1 10\nR1 1,2 2,2 1000\nR2 2,2 2,1 1000\nW1 2,1 1,1\nR5 2,1 2,1 100\nG1 1,1\n";
+// A triangle with a diagonal side above a source: the walk from E1 goes
+// round the triangle and never comes back to 1,0, so only the triangle's
+// own walk writes a line.
+const char* const triangle =
+    "E1 1,3 1,0 10\nR1 1,3 3,3 100\nR2 3,3 1,2 100\nR3 1,2 1,3 100\nG1 1,0\n";
 // A source and a resistor without any loop.
 const char* const no_loop = "E1 1,1 1,2 5\nR1 1,2 2,2 10\nG1 1,1\n";
 // Eight resistors with long names on one branch: the value text of the
@@ -123,6 +122,9 @@ const law_case law_cases[] = {
      "loop  2,2 2,2: +I3*R5=0 \n\n"},
     {"diagonal_walk_bounded", diagonal, -1, "term 1,3 -I1-I2+I3=0\nterm 2,2 +I1=0\n\n",
      "loop  1,1 1,3 3,3 3,1 1,1: +E1-I3*R1=0 \n\n"},
+    {"self_loop_on_a_corner", corner_self_loop, -1, nullptr,
+     "loop  1,1 1,2 2,2 2,1 1,1: -E1+I1*R1+I1*R2=0 \nloop  2,1 2,1: +I3*R5=0 \n\n"},
+    {"diagonal_side_circles_the_triangle", triangle, -1, nullptr, "loop  1,3 3,3 1,3: +I2*R1+I2*R2+I2*R3=0 \n\n"},
     {"negative_remainder_never_taken", diagonal_remainder_negative, -1, nullptr, "\n"},
     {"same_heading_other_way_round", diagonal_remainder_positive, -1, nullptr,
      "loop  2,2 3,1 4,1 4,2 2,2: +I1*R3+I2*R2+I2*R1-E1=0 \n\n"},
@@ -145,10 +147,10 @@ TEST_P(law_listing, sections_match) {
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome) << r.report;
     EXPECT_TRUE(r.boxes.empty());
     if (c.kcl) {
-        EXPECT_EQ(c.kcl, section(r.report, KCL));
+        EXPECT_EQ(KCL + "\n" + c.kcl, section(r.report, KCL));
     }
     if (c.kvl) {
-        EXPECT_EQ(c.kvl, section(r.report, KVL));
+        EXPECT_EQ(KVL + "\n" + c.kvl, section(r.report, KVL));
     }
 }
 
@@ -233,14 +235,6 @@ std::string grid_circuit(unsigned seed) {
     return text.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // The value terms of one law line ("NAME=re,im" after the "=0" of the
 // symbolic part) must add up to zero, each part within a tolerance of
 // 1e-5 times the number of terms times the largest part: %G keeps six
@@ -276,9 +270,10 @@ TEST(law_values, add_up_to_zero_in_generated_grid_circuits) {
         run_result r = analyze(circuit, 50);
         if (r.outcome != zolmet::RUN_COMPLETE) continue;  // short circuit or singular system
         complete++;
-        for (const char* title : {KCL, KVL}) {
+        for (const std::string& title : {KCL, KVL}) {
             for (const std::string& line : lines_of(section(r.report, title))) {
-                if (line.find('=') == line.rfind('=')) continue;  // no value term (a wire loop)
+                // The title, the closing empty line and a wire loop have no value term.
+                if (line.find('=') == line.rfind('=')) continue;
                 expect_terms_cancel(line, circuit);
                 checked++;
             }

@@ -1,14 +1,11 @@
 // Node analysis, mesh analysis and the node voltage and branch current
 // listings, through whole runs: the results left in the tables, the sign and
-// clean-up rules of the branch currents, the refusals that end a run, and the
-// command-line tool's exit status. Whole reports are in tests/golden/solve_*.
+// clean-up rules of the branch currents, and the refusals that end a run.
+// Whole reports are in tests/golden/solve_*.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
@@ -18,24 +15,11 @@ namespace {
 
 using zolmet_test::analyze;
 using zolmet_test::analyze_file;
+using zolmet_test::last_title;
 using zolmet_test::run_result;
+using zolmet_test::section;
 
-std::string golden(const std::string& name) { return ZOLMET_TEST_DIR "/golden/" + name + ".cir"; }
-
-// The section that begins with the title line, up to the next title.
-std::string section(const std::string& report, const std::string& title) {
-    size_t start = report.find(title + "\n");
-    if (start == std::string::npos) return "(no section " + title + ")";
-    size_t end = report.find("\n*** ", start + title.size());
-    return report.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-}
-
-// The title of the last section the report holds.
-std::string last_title(const std::string& report) {
-    size_t at = report.rfind("*** ");
-    if (at == std::string::npos) return "";
-    return report.substr(at, report.find('\n', at) - at);
-}
+std::string golden(const std::string& name) { return zolmet_test::golden_dir + name + ".cir"; }
 
 TEST(node_analysis, source_in_parallel_with_resistor_leaves_voltage_and_source_current) {
     zolmet::node_v[0] = 99;
@@ -282,20 +266,6 @@ TEST(node_analysis, at_most_99_unknowns) {
     ASSERT_FALSE(r.boxes.empty());
     EXPECT_EQ(refusal, r.boxes.back());
     EXPECT_EQ("*** MESHES", last_title(r.report));
-}
-
-int cli_status(const std::string& arguments) {
-    std::string command = std::string(ZOLMET_CLI) + " " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(command_line, exit_status_tells_whether_a_system_could_be_solved) {
-    EXPECT_EQ(0, cli_status("dc " + golden("solve_divider") + " -"));
-    EXPECT_EQ(1, cli_status("dc " + golden("solve_high_resistance") + " -"));
-    EXPECT_EQ(1, cli_status("dc " + golden("solve_wire_mesh") + " -"));
-    EXPECT_EQ(1, cli_status("ac " + golden("solve_capacitor_node") + " - 0"));
-    EXPECT_EQ(0, cli_status("ac " + golden("solve_wire_mesh") + " - 50"));
 }
 
 }  // namespace

@@ -3,10 +3,7 @@
 // would, with a window of its own, its own message box presenter and a
 // scripted file dialog. Each test loads the library afresh.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +28,12 @@
 namespace {
 
 using zolmet::window_handle;
+using zolmet_test::analysis_args;
 using zolmet_test::file_read;
 using zolmet_test::file_write;
+using zolmet_test::run_tool;
 using zolmet_test::scratch_dir;
+using zolmet_test::tool_run;
 
 // Windows-1253 bytes of a UTF-8 text, converted by the C library: the
 // expected Greek texts are written here in Greek, not as code page bytes.
@@ -343,44 +343,13 @@ TEST_F(Host, HostMayCallLibraryWhileRunningCommand) {
     EXPECT_EQ(window.received[1].text, "send saveDrawing \"amp2.cir\" to this page");
 }
 
-struct process_result {
-    int status;  // exit status, -1 when the process did not exit
-    std::string out, err;
-};
-
-// Runs the command-line tool with args and the text input on its standard
-// input.
-process_result run_cli(const std::vector<std::string>& args, const std::string& input) {
-    std::string dir = scratch_dir();
-    file_write(dir + "/in", input);
-    pid_t child = fork();
-    if (child == 0) {
-        int in = open((dir + "/in").c_str(), O_RDONLY);
-        int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ZOLMET_CLI)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZOLMET_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_read(dir + "/out"),
-            file_read(dir + "/err")};
-}
-
 struct analysis_case {
     std::string circuit;
     double freq;  // < 0: DC
 };
 
 TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
-    const std::string divider = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string divider = zolmet_test::divider;
     const std::string rlc = ZOLMET_TEST_DIR "/host_rlc.cir";
     const analysis_case cases[] = {
         {divider, -1}, {divider, 50}, {divider, 0}, {rlc, -1}, {rlc, 50}, {rlc, 1e6},
@@ -398,9 +367,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
         EXPECT_EQ(result, 1);
         EXPECT_NE(std::get_terminate(), previous_terminate);
 
-        std::vector<std::string> args{c.freq < 0 ? "dc" : "ac", c.circuit, by_cli};
-        if (c.freq >= 0) args.push_back(std::to_string(c.freq));
-        process_result cli = run_cli(args, "");
+        tool_run cli = run_tool(analysis_args(c.circuit, by_cli, c.freq));
         std::string cli_boxes;
         for (const box& b : boxes) {
             cli_boxes += b.text + "\n";
@@ -452,7 +419,7 @@ TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
     const std::string box_line = "box owner=none title=" + hex(box_title) +
                                  " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
@@ -480,7 +447,7 @@ TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
     const std::string report = scratch_dir() + "/report.out";
     const std::string box_line = "box owner=none title=" + hex(box_title) +
                                  " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
@@ -523,7 +490,7 @@ TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
     };
     for (const cli_case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.input);
-        process_result r = run_cli(c.args, c.input);
+        tool_run r = run_tool(c.args, "", c.input);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err.substr(0, c.prompt.size()), c.prompt);
