@@ -19,7 +19,6 @@ namespace {
 
 using namespace zolmet_test;
 
-const std::string divider = ZOLMET_EXAMPLES_DIR "/divider.cir";
 const std::string tool = ZOLMET_CLI;
 const std::string cannot_write = "ERROR: cannot write output file; the report is incomplete\n";
 const std::string cannot_write_stdout = "zolmet: cannot write to standard output\n";

@@ -89,7 +89,7 @@ TEST(file_faults, a_read_error_part_way_ends_the_run_with_nothing_written) {
     std::string circuit = dir + "/circuit.cir";
     // The rest of the circuit, after the error, would make the run complete.
     file_write(circuit, "E1 1,2 1,1 10\nR1 1,2 1,1 1000\n" + std::string(5000, '\n') + "G1 1,1\n");
-    for (double freq : {-1.0, 50.0}) {
+    for (double freq : {DC, 50.0}) {
         SCOPED_TRACE(freq);
         fault_scope fault({circuit, 100, EIO});
         run_result r = analyze_file(circuit, freq);
@@ -107,23 +107,19 @@ TEST(file_faults, a_full_disk_keeps_the_partial_report_and_ends_the_run) {
     for (size_t room : {size_t(0), size_t(300), complete.size() - 1}) {
         SCOPED_TRACE(room);
         std::string report = scratch_dir() + "/report.txt";
-        box_recorder boxes;
-        int outcome;
-        {
-            fault_scope fault({report, room, ENOSPC});
-            outcome = zolmet::DC_analyze_circuit(parallel.c_str(), report.c_str());
-        }
-        EXPECT_EQ(zolmet::RUN_ENDED, outcome);
-        EXPECT_EQ(std::vector<std::string>{cannot_write}, boxes.texts());
-        EXPECT_EQ(complete.substr(0, room), file_read(report));
+        fault_scope fault({report, room, ENOSPC});
+        run_result r = analyze_file(parallel, DC, report);
+        EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
+        EXPECT_EQ(std::vector<std::string>{cannot_write}, r.boxes);
+        EXPECT_EQ(complete.substr(0, room), r.report);
     }
 }
 
 TEST(file_faults, a_report_on_a_full_device_ends_the_run) {
-    for (double freq : {-1.0, 50.0}) {
+    for (double freq : {DC, 50.0}) {
         SCOPED_TRACE(freq);
         box_recorder boxes;
-        int outcome = freq < 0 ? zolmet::DC_analyze_circuit(parallel.c_str(), "/dev/full")
+        int outcome = freq == DC ? zolmet::DC_analyze_circuit(parallel.c_str(), "/dev/full")
                                : zolmet::AC_analyze_circuit(parallel.c_str(), "/dev/full", freq);
         EXPECT_EQ(zolmet::RUN_ENDED, outcome);
         EXPECT_EQ(std::vector<std::string>{cannot_write}, boxes.texts());
