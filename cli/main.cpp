@@ -43,8 +43,9 @@ const char* const help_end =
     "suffix). Errors and warnings are written to standard error.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
-    "cannot be opened, short circuits, a circuit that cannot be analysed or an\n"
-    "unsolvable system); 2 a usage error.\n";
+    "cannot be opened, read or written, the report path naming the description,\n"
+    "short circuits, a circuit that cannot be analysed or an unsolvable system);\n"
+    "2 a usage error.\n";
 
 // One line per command, the summaries in a column after the longest synopsis.
 void help_print() {
