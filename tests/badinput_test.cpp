@@ -13,9 +13,10 @@
 // voltage law listing) are tested beside that stage; this table holds what
 // a hostile or careless input adds to them.
 //
-// Inputs are small fixtures in tests/badinput/ or are generated here, and
-// so are whole expected reports (NAME.dc.out, NAME.ac-FREQ.out) and long
-// box lists (NAME.dc.boxes, NAME.ac-FREQ.boxes, one text per line).
+// Inputs are small fixtures in tests/badinput/ or are generated here; the
+// expected reports there are named as the golden ones are: NAME.dc.out and
+// NAME.ac-FREQ.out whole, NAME.dc.sections some of their sections, and long
+// box lists NAME.dc.boxes, NAME.ac-FREQ.boxes (one text per line).
 // Expected reports were worked out by hand from the circuit; the boxes of
 // random.cir were worked out from its bytes (one box per piece of at most
 // 79 characters whose first token is refused).
@@ -65,8 +66,10 @@ struct row {
     double freq;  // DC, or the frequency of an AC run
     int outcome;  // the library's outcome and the tool's exit status
     std::vector<std::string> boxes;
-    const char* report = nullptr;      // the whole report: a file in tests/badinput/, or no_report
-    const char* last_title = nullptr;  // the title of the report's last section
+    // The whole report (NAME.dc.out) or some of its sections
+    // (NAME.dc.sections), a file in tests/badinput/; or no_report.
+    const char* report = nullptr;
+    const char* last_title = nullptr;        // the title of the report's last section
     std::vector<std::string> passages = {};  // passages the report holds, in this order
     report_kind report_at = own_file;
 };
@@ -223,13 +226,7 @@ std::vector<row> table() {
           too_long + "E2", too_long + "W1", too_long + "G1234567890"},
          "parallel.dc.out"},
         {"names, values and tokens at their fields' limits", fixture, "limits.cir", DC, RUN_COMPLETE, {},
-         nullptr, KVL,
-         {"*** ELEMENTS\n"
-          "R12345678  1,2 1,1  1234567890123456789012\n"
-          "E1   1,2 1,1  10\n"
-          "R1   1,2 1,1  5\n"
-          "R_V123456  1,2 1,1  1000\n"
-          "G1   1,1 _,_\n\n"}},
+         "limits.dc.sections", KVL},
         {"unknown kinds", fixture, "unknown.cir", DC, RUN_COMPLETE,
          {unknown + "r1", unknown + "X9", unknown + "9R", unknown + "_R", unknown + "\xce\xa9" "1", unknown + "*R1"},
          "parallel.dc.out"},
@@ -323,7 +320,9 @@ bool prints_non_number(const std::string& report) {
 
 void report_check(const row& r, const std::string& report) {
     if (r.report) {
-        EXPECT_EQ(*r.report ? file_read(fixtures + r.report) : "", report);
+        std::string expected = *r.report ? file_read(fixtures + r.report) : "";
+        bool whole = std::string(r.report).find(".sections") == std::string::npos;
+        EXPECT_EQ(expected, whole ? report : sections_like(report, expected));
     }
     if (r.last_title) {
         EXPECT_EQ(r.last_title, last_title(report));

@@ -46,34 +46,52 @@ struct linear_system {
     }
 };
 
-struct real_case {
+// One system for a solver, with the result it must give.
+template <typename T>
+struct solver_case {
     const char* name;
-    std::vector<std::vector<double>> A;
-    std::vector<double> b;
+    std::vector<std::vector<T>> A;
+    std::vector<T> b;
     int result;
-    std::vector<double> x;         // expected solution (when solved)
+    std::vector<T> x;              // expected solution (when solved)
     std::vector<int> permutation;  // expected rows by position (when solved)
 };
+using real_case = solver_case<double>;
+using complex_case = solver_case<phasor>;
 
-void PrintTo(const real_case& c, std::ostream* os) { *os << c.name; }
+template <typename T>
+void PrintTo(const solver_case<T>& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class gauss_cases : public ::testing::TestWithParam<real_case> {};
+void expect_entry(double expected, double solved, size_t j) {
+    EXPECT_DOUBLE_EQ(expected, solved) << "x[" << j << "]";
+}
 
-TEST_P(gauss_cases, solves_or_refuses) {
-    const real_case& c = GetParam();
-    linear_system<double> s(c.A, c.b);
+void expect_entry(phasor expected, phasor solved, size_t j) {
+    EXPECT_NEAR(expected.Re, solved.Re, 1e-12) << "x[" << j << "].Re";
+    EXPECT_NEAR(expected.Im, solved.Im, 1e-12) << "x[" << j << "].Im";
+}
+
+template <typename T>
+void solves_or_refuses(const solver_case<T>& c, int (*solve)(int, T**, T*)) {
+    linear_system<T> s(c.A, c.b);
     box_recorder boxes;
     int n = static_cast<int>(c.b.size());
-    ASSERT_EQ(c.result, zolmet::gauss(n, s.a.data(), s.x.data()));
+    ASSERT_EQ(c.result, solve(n, s.a.data(), s.x.data()));
     if (c.result == 1) {
         EXPECT_EQ(std::vector<std::string>{cannot_solve}, boxes.texts());
         return;
     }
     EXPECT_TRUE(boxes.texts().empty());
     ASSERT_EQ(c.x.size(), s.x.size());
-    for (size_t j = 0; j < c.x.size(); j++) EXPECT_DOUBLE_EQ(c.x[j], s.x[j]) << "x[" << j << "]";
+    for (size_t j = 0; j < c.x.size(); j++) expect_entry(c.x[j], s.x[j], j);
     EXPECT_EQ(c.permutation, s.permutation());
 }
+
+class gauss_cases : public ::testing::TestWithParam<real_case> {};
+
+TEST_P(gauss_cases, solves_or_refuses) { solves_or_refuses(GetParam(), zolmet::gauss); }
 
 INSTANTIATE_TEST_SUITE_P(
     table, gauss_cases,
@@ -102,37 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         real_case{"all_coefficients_tiny", {{1e-9, 0}, {0, 1e-9}}, {1e-9, 1e-9}, 1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct complex_case {
-    const char* name;
-    std::vector<std::vector<phasor>> A;
-    std::vector<phasor> b;
-    int result;
-    std::vector<phasor> x;
-    std::vector<int> permutation;
-};
-
-void PrintTo(const complex_case& c, std::ostream* os) { *os << c.name; }
-
 class AC_gauss_cases : public ::testing::TestWithParam<complex_case> {};
 
-TEST_P(AC_gauss_cases, solves_or_refuses) {
-    const complex_case& c = GetParam();
-    linear_system<phasor> s(c.A, c.b);
-    box_recorder boxes;
-    int n = static_cast<int>(c.b.size());
-    ASSERT_EQ(c.result, zolmet::AC_gauss(n, s.a.data(), s.x.data()));
-    if (c.result == 1) {
-        EXPECT_EQ(std::vector<std::string>{cannot_solve}, boxes.texts());
-        return;
-    }
-    EXPECT_TRUE(boxes.texts().empty());
-    ASSERT_EQ(c.x.size(), s.x.size());
-    for (size_t j = 0; j < c.x.size(); j++) {
-        EXPECT_NEAR(c.x[j].Re, s.x[j].Re, 1e-12) << "x[" << j << "].Re";
-        EXPECT_NEAR(c.x[j].Im, s.x[j].Im, 1e-12) << "x[" << j << "].Im";
-    }
-    EXPECT_EQ(c.permutation, s.permutation());
-}
+TEST_P(AC_gauss_cases, solves_or_refuses) { solves_or_refuses(GetParam(), zolmet::AC_gauss); }
 
 INSTANTIATE_TEST_SUITE_P(
     table, AC_gauss_cases,
@@ -177,34 +167,34 @@ template <typename Write>
 std::string listing(Write write) {
     char* text = nullptr;
     size_t size = 0;
-    FILE* fp = open_memstream(&text, &size);
-    write(fp);
-    std::fclose(fp);
+    zolmet::report_stream out(open_memstream(&text, &size));
+    write(&out);
+    out.close();
     std::string result(text, size);
     std::free(text);
     return result;
 }
 
 TEST(solvers, real_listing_layout) {
-    EXPECT_EQ("\n", listing([](FILE* fp) { zolmet::linear_fprint(fp, 0, nullptr, nullptr); }));
+    EXPECT_EQ("\n", listing([](zolmet::report_stream* fp) { zolmet::linear_fprint(fp, 0, nullptr, nullptr); }));
     linear_system<double> s({{0.5, 1}, {1, 0}}, {0, 10});
     EXPECT_EQ("   0.500   1.000   0.000\n"
               "   1.000   0.000  10.000\n"
               "\n",
-              listing([&](FILE* fp) { zolmet::linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
+              listing([&](zolmet::report_stream* fp) { zolmet::linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
     // Wide values widen their column; a tiny negative one keeps its sign.
     linear_system<double> wide({{1000470, -470}, {-1e-9, 0.0005}}, {-1234.5678, 0});
     EXPECT_EQ(" 1000470.000 -470.000 -1234.568\n"
               "  -0.000   0.001   0.000\n"
               "\n",
-              listing([&](FILE* fp) {
+              listing([&](zolmet::report_stream* fp) {
                   zolmet::linear_fprint(fp, 2, wide.a.data(), wide.x.data());
               }));
 }
 
 TEST(solvers, complex_listing_layout) {
     EXPECT_EQ("real\nimag\n\n",
-              listing([](FILE* fp) { zolmet::AC_linear_fprint(fp, 0, nullptr, nullptr); }));
+              listing([](zolmet::report_stream* fp) { zolmet::AC_linear_fprint(fp, 0, nullptr, nullptr); }));
     linear_system<phasor> s({{{1, -2}, {0, 0}}, {{-0.5, 1e-3}, {3.25e10, -1e-120}}},
                             {{0.5, 1e-3}, {-7, 0}});
     EXPECT_EQ("real\n"
@@ -214,7 +204,7 @@ TEST(solvers, complex_listing_layout) {
               "   -2.000000e+00    0.000000e+00    1.000000e-03\n"
               "    1.000000e-03   -1.000000e-120    0.000000e+00\n"
               "\n",
-              listing([&](FILE* fp) { zolmet::AC_linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
+              listing([&](zolmet::report_stream* fp) { zolmet::AC_linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
 }
 
 }  // namespace

@@ -78,23 +78,6 @@ std::string dotted_name(std::size_t length) { return std::string(length - 4, 'a'
 
 // What the host's presenter and dialog provider see.
 
-struct box {
-    const void* owner;
-    std::string text, title;
-    unsigned style;
-};
-std::vector<box> boxes;
-
-void record_box(const void* owner, const char* text, const char* title, unsigned style) {
-    boxes.push_back({owner, text, title, style});
-}
-
-std::vector<std::string> box_texts() {
-    std::vector<std::string> texts;
-    for (const box& b : boxes) texts.push_back(b.text);
-    return texts;
-}
-
 struct dialog_shown {
     zolmet::file_dialog_kind kind;
     std::string title, initial_name;
@@ -162,10 +145,8 @@ class Host : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_terminate = std::get_terminate();
-        boxes.clear();
         dialogs.clear();
         answers.clear();
-        zolmet::set_box_presenter(record_box);
         zolmet::set_file_dialog_provider(scripted_dialog);
         library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
@@ -182,7 +163,6 @@ protected:
     // The library's termination handler must not outlive the library.
     void TearDown() override {
         std::set_terminate(previous_terminate);
-        zolmet::set_box_presenter(nullptr);
         zolmet::set_file_dialog_provider(nullptr);
         if (library == nullptr) return;
         dlclose(library);
@@ -190,6 +170,7 @@ protected:
             << "the library stayed loaded, so the next test would not start afresh";
     }
 
+    zolmet_test::box_recorder recorder;  // the host's presenter
     void* library = nullptr;
     std::terminate_handler previous_terminate = nullptr;
     unsigned execute_message = 0;
@@ -228,7 +209,7 @@ TEST_F(Host, SessionRules) {
     }
     EXPECT_EQ(lib.save_file(""), 1);
     EXPECT_EQ(first.received.size() + second.received.size(), 3u);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
     EXPECT_EQ(lib.wep(0), 1);
 }
 
@@ -279,7 +260,7 @@ TEST_F(Host, ConfirmedNameBecomesCommand) {
         EXPECT_EQ(window.received[0].wparam, 1);
         EXPECT_EQ(window.received[0].text, c.command);
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
 }
 
 TEST_F(Host, CancelSendsNothing) {
@@ -290,7 +271,7 @@ TEST_F(Host, CancelSendsNothing) {
     EXPECT_EQ(lib.save_file(""), 0);
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(window.received.empty());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
 }
 
 struct refused_case {
@@ -321,18 +302,18 @@ TEST_F(Host, RefusedNameSendsNothing) {
     ASSERT_EQ(lib.init_session(window.handle), 1);
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.typed ? *c.typed : c.fn);
-        boxes.clear();
+        recorder.clear();
         dialogs.clear();
         answers.clear();
         if (c.typed) answers.push_back(*c.typed);
         EXPECT_EQ(c.save ? lib.save_file(c.fn.c_str()) : lib.open_file(c.fn.c_str()), 0);
         EXPECT_EQ(dialogs.size(), c.typed ? 1u : 0u);
         EXPECT_TRUE(window.received.empty());
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].owner, nullptr);
-        EXPECT_EQ(boxes[0].title, box_title);
-        EXPECT_EQ(boxes[0].text, *c.text);
-        EXPECT_EQ(boxes[0].style, 0x0010u);
+        ASSERT_EQ(recorder.boxes().size(), 1u);
+        EXPECT_EQ(recorder.boxes()[0].owner, nullptr);
+        EXPECT_EQ(recorder.boxes()[0].title, box_title);
+        EXPECT_EQ(recorder.boxes()[0].text, *c.text);
+        EXPECT_EQ(recorder.boxes()[0].style, 0x0010u);
     }
 }
 
@@ -368,7 +349,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
     for (const analysis_case& c : cases) {
         SCOPED_TRACE(c.circuit + " at " + std::to_string(c.freq));
         const std::string by_export = dir + "/export.out", by_cli = dir + "/cli.out";
-        boxes.clear();
+        recorder.clear();
         std::set_terminate(previous_terminate);
         int result = c.freq < 0 ? lib.dc_analyze(c.circuit.c_str(), by_export.c_str())
                                 : lib.ac_analyze(c.circuit.c_str(), by_export.c_str(), c.freq);
@@ -377,7 +358,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
 
         tool_run cli = run_tool(analysis_args(c.circuit, by_cli, c.freq));
         std::string cli_boxes;
-        for (const box& b : boxes) {
+        for (const zolmet_test::shown_box& b : recorder.boxes()) {
             cli_boxes += b.text + "\n";
             EXPECT_EQ(b.title, "");
             EXPECT_EQ(b.style, 0x0010u);
@@ -394,11 +375,11 @@ TEST_F(Host, AnalysisOfMissingDescriptionReturnsOne) {
     const std::string report = scratch_dir() + "/report.out";
     file_write(report, "old report");
     EXPECT_EQ(lib.dc_analyze("/nonexistent/amp.cir", report.c_str()), 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR: cannot open input file"});
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ERROR: cannot open input file"});
     EXPECT_EQ(file_read(report), "");
-    boxes.clear();
+    recorder.clear();
     EXPECT_EQ(lib.ac_analyze("/nonexistent/amp.cir", "/nonexistent/dir/report.out", 50), 1);
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: cannot open input file",
+    EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"ERROR: cannot open input file",
                                                       "ERROR: cannot open output file"}));
 }
 
@@ -438,13 +419,14 @@ TEST_F(Host, AnalysisIgnoresTheHostsLocaleAndLeavesIt) {
 
 const std::string another_running = "ERROR: another analysis is running; this one is not started";
 std::string overlap_dir;
+std::vector<std::string> inside_boxes;
 
 // The first box of a run (the divider's X9 warning) is modal: while it is
 // up, the host starts an analysis from inside it on the same thread, and
 // another thread starts one too.
 void start_analyses_inside(const void*, const char* text, const char*, unsigned) {
-    boxes.push_back({nullptr, text, "", 0});
-    if (boxes.size() != 1) return;
+    inside_boxes.push_back(text);
+    if (inside_boxes.size() != 1) return;
     lib.dc_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/inside.out").c_str());
     std::thread other([] {
         lib.ac_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/other.out").c_str(), 50);
@@ -456,10 +438,10 @@ TEST_F(Host, OverlappingAnalysisIsRefusedAndTouchesNoFile) {
     overlap_dir = scratch_dir();
     const std::string report = overlap_dir + "/report.out", by_cli = overlap_dir + "/cli.out";
     file_write(overlap_dir + "/other.out", "the other thread's old report");
+    inside_boxes.clear();
     zolmet::set_box_presenter(start_analyses_inside);
     EXPECT_EQ(lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str()), 1);
-    zolmet::set_box_presenter(record_box);
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"WARNING: unknown element (ignored): X9",
+    EXPECT_EQ(inside_boxes, (std::vector<std::string>{"WARNING: unknown element (ignored): X9",
                                                       another_running, another_running}));
     run_tool(analysis_args(zolmet_test::divider, by_cli, zolmet_test::DC));
     EXPECT_EQ(file_read(by_cli), file_read(report));
@@ -467,7 +449,6 @@ TEST_F(Host, OverlappingAnalysisIsRefusedAndTouchesNoFile) {
     EXPECT_EQ("the other thread's old report", file_read(overlap_dir + "/other.out"));
 
     // Once the run is over, the next one runs.
-    boxes.clear();
     EXPECT_EQ(lib.dc_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/inside.out").c_str()), 1);
     EXPECT_EQ(file_read(by_cli), file_read(overlap_dir + "/inside.out"));
 }
@@ -497,7 +478,6 @@ TEST_F(Host, AnalysesFromTwoThreadsNeverOverlap) {
     std::thread first(analyse, "a"), second(analyse, "b");
     first.join();
     second.join();
-    zolmet::set_box_presenter(record_box);
     std::size_t written = 0;
     for (const char* name : {"a", "b"})
         for (int i = 0; i < runs; i++) {
@@ -541,10 +521,10 @@ TEST_F(Host, FrequencyThatIsNotFiniteIsRefusedWithABox) {
     for (double freq : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                         -std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(freq);
-        boxes.clear();
+        recorder.clear();
         file_write(report, "old report");
         EXPECT_EQ(lib.ac_analyze(zolmet_test::divider.c_str(), report.c_str(), freq), 1);
-        EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR: the frequency is not a finite number"});
+        EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ERROR: the frequency is not a finite number"});
         EXPECT_EQ(file_read(report), "old report");
     }
 }
@@ -565,6 +545,11 @@ void box_to_stderr(const void* owner, const char* text, const char* title, unsig
                  hex(title).c_str(), hex(text).c_str(), style);
 }
 
+// The line box_to_stderr writes for the interface module's exception box.
+std::string exception_box_line() {
+    return "box owner=none title=" + hex(box_title) + " text=" + hex(exception_text) + " style=0010";
+}
+
 void throw_exception() { throw std::runtime_error("not handled"); }
 
 // An exception leaving f reaches the termination handler.
@@ -572,9 +557,8 @@ void call_without_handler(void (*f)()) noexcept { f(); }
 
 TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = "box owner=none title=" + hex(box_title) +
-                                 " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = zolmet_test::divider;
+    const std::string box_line = exception_box_line();
+    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
@@ -600,9 +584,8 @@ bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::st
 // interface; the export ends it at the termination handler instead.
 TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = "box owner=none title=" + hex(box_title) +
-                                 " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = zolmet_test::divider;
+    const std::string box_line = exception_box_line();
+    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);

@@ -13,11 +13,7 @@
 
 namespace {
 
-using zolmet_test::analyze;
-using zolmet_test::analyze_file;
-using zolmet_test::last_title;
-using zolmet_test::run_result;
-using zolmet_test::section;
+using namespace zolmet_test;
 
 std::string golden(const std::string& name) { return zolmet_test::golden_dir + name + ".cir"; }
 
@@ -58,7 +54,7 @@ TEST(mesh_analysis, currents_keep_magnitude_and_direction_apart_in_dc_only) {
 // value and the node voltage too.
 struct source_case {
     const char* value;
-    double freq;       // -1 for DC
+    double freq;       // DC, or the frequency of an AC run
     const char* node;  // the value part of node 1's line
     const char* bran;  // the value part of branch 1's line
 };
@@ -71,12 +67,12 @@ TEST_P(source_values, node_voltage_and_branch_current_lines) {
     run_result r = analyze(circuit, c.freq);
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_TRUE(r.boxes.empty());
-    std::string zero = c.freq < 0 ? "+0.000000e+00" : "+0.000000e+00,+0.000000e+00";
+    std::string zero = c.freq == DC ? "+0.000000e+00" : "+0.000000e+00,+0.000000e+00";
     EXPECT_EQ(std::string("*** NODE VOLTAGES\n") +
                   "node  0: " + zero + "  1,1\n"
                   "node  1: " + c.node + "  1,2\n\n",
               section(r.report, "*** NODE VOLTAGES"));
-    std::string g = c.freq < 0 ? "+ " : ": ";
+    std::string g = c.freq == DC ? "+ " : ": ";
     EXPECT_EQ(std::string("*** BRANCH CURRENTS\n") +
                   "bran  1" + c.bran + "  1,1 E1  1,2 R1  1,1\n"
                   "bran  2" + g + zero + "  1,1 G1  _,_\n\n",
@@ -86,15 +82,15 @@ TEST_P(source_values, node_voltage_and_branch_current_lines) {
 INSTANTIATE_TEST_SUITE_P(
     table, source_values,
     ::testing::Values(
-        source_case{"10", -1, "+1.000000e+01", "+ +1.000000e+01"},
-        source_case{"-2", -1, "-2.000000e+00", "- +2.000000e+00"},
+        source_case{"10", DC, "+1.000000e+01", "+ +1.000000e+01"},
+        source_case{"-2", DC, "-2.000000e+00", "- +2.000000e+00"},
         // Below 1e-10 in magnitude a DC current is 0, flowing along its branch.
-        source_case{"-1e-15", -1, "-1.000000e-15", "+ +0.000000e+00"},
-        source_case{"1e-15", -1, "+1.000000e-15", "+ +0.000000e+00"},
-        source_case{"-1e-10", -1, "-1.000000e-10", "- +1.000000e-10"},
-        source_case{"1e-6", -1, "+1.000000e-06", "+ +1.000000e-06"},
-        source_case{"1e-120", -1, "+1.000000e-120", "+ +0.000000e+00"},
-        source_case{"5,3", -1, "+5.000000e+00", "+ +5.000000e+00"},
+        source_case{"-1e-15", DC, "-1.000000e-15", "+ +0.000000e+00"},
+        source_case{"1e-15", DC, "+1.000000e-15", "+ +0.000000e+00"},
+        source_case{"-1e-10", DC, "-1.000000e-10", "- +1.000000e-10"},
+        source_case{"1e-6", DC, "+1.000000e-06", "+ +1.000000e-06"},
+        source_case{"1e-120", DC, "+1.000000e-120", "+ +0.000000e+00"},
+        source_case{"5,3", DC, "+5.000000e+00", "+ +5.000000e+00"},
         source_case{"6,8", 50, "+6.000000e+00,+8.000000e+00", ": +6.000000e+00,+8.000000e+00"},
         source_case{"-3,-4", 50, "-3.000000e+00,-4.000000e+00", ": -3.000000e+00,-4.000000e+00"},
         source_case{"5", 50, "+5.000000e+00,+0.000000e+00", ": +5.000000e+00,+0.000000e+00"},
@@ -104,59 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
         source_case{"0,2e-5", 50, "+0.000000e+00,+2.000000e-05", ": +0.000000e+00,+2.000000e-05"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Their listings are golden sections: solve_no_ground and solve_ground_only.
 TEST(node_analysis, fewer_than_two_nodes_write_no_system) {
     zolmet::node_v[0] = 99;
-    // No ground terminal: no node at all; the mesh analysis still runs.
-    run_result r = analyze("E1 1,2 1,1 10\nR1 1,2 1,1 2\n");
+    run_result r = analyze_file(golden("solve_no_ground"));
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_EQ(0, zolmet::node_v[0]);
-    EXPECT_EQ(std::string::npos, r.report.find("*** MODIFIED NODE ANALYSIS EQUATIONS"));
-    EXPECT_NE(std::string::npos, r.report.find("*** MESHES\n"
-                                               "bran   :  1\n"
-                                               "-------+--*\n"
-                                               "mesh  1:  +\n"
-                                               "\n"
-                                               "*** NODE VOLTAGES\n"
-                                               "\n"
-                                               "*** MESH ANALYSIS EQUATIONS\n"
-                                               "   2.000  10.000\n"
-                                               "\n"
-                                               "*** BRANCH CURRENTS\n"
-                                               "bran  1+ +5.000000e+00  1,1 E1  1,2 R1  1,1\n"
-                                               "\n"))
-        << r.report;
+    EXPECT_EQ("", section(r.report, "*** MODIFIED NODE ANALYSIS EQUATIONS"));
 
-    // Only the ground node.
     zolmet::node_V[0] = {99, 99};
-    r = analyze("R1 1,1 3,1 5\nW1 3,1 1,1\nG1 1,1\n", 50);
+    r = analyze_file(golden("solve_ground_only"), 50);
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_EQ(0, zolmet::node_V[0].Re);
     EXPECT_EQ(0, zolmet::node_V[0].Im);
-    EXPECT_EQ(std::string::npos, r.report.find("*** MODIFIED NODE ANALYSIS EQUATIONS"));
-    EXPECT_EQ("*** NODE VOLTAGES\nnode  0: +0.000000e+00,+0.000000e+00  1,1 3,1\n\n",
-              section(r.report, "*** NODE VOLTAGES"));
+    EXPECT_EQ("", section(r.report, "*** MODIFIED NODE ANALYSIS EQUATIONS"));
 }
 
+// The currents an earlier run left in the tables show nowhere.
 TEST(mesh_analysis, circuit_without_loops_has_no_currents) {
-    analyze_file(golden("solve_divider"));  // leaves currents in the tables
-    const std::string tree = "E1 1,2 1,1 10\nR1 1,2 3,2 5\nG1 1,1\n";
-    run_result r = analyze(tree);
-    ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
-    EXPECT_EQ("*** MESH ANALYSIS EQUATIONS\n\n", section(r.report, "*** MESH ANALYSIS EQUATIONS"));
-    EXPECT_EQ("*** BRANCH CURRENTS\n"
-              "bran  1+ +0.000000e+00  3,2 R1  1,2 E1  1,1\n"
-              "bran  2+ +0.000000e+00  1,1 G1  _,_\n\n",
-              section(r.report, "*** BRANCH CURRENTS"));
-    EXPECT_EQ("*** NODE VOLTAGES\n"
-              "node  0: +0.000000e+00  1,1\n"
-              "node  1: +1.000000e+01  1,2\n"
-              "node  2: +1.000000e+01  3,2\n\n",
-              section(r.report, "*** NODE VOLTAGES"));
-
-    r = analyze(tree, 50);
-    ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
-    EXPECT_EQ("*** MESH ANALYSIS EQUATIONS\nreal\nimag\n\n",
-              section(r.report, "*** MESH ANALYSIS EQUATIONS"));
+    for (double freq : {DC, 50.0}) {
+        analyze_file(golden("solve_divider"));
+        run_result r = analyze_file(golden("solve_tree"), freq);
+        ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
+        std::string expected = file_read(golden_dir + (freq == DC ? "solve_tree.dc" : "solve_tree.ac-50") + ".sections");
+        EXPECT_EQ(expected, sections_like(r.report, expected));
+    }
 }
 
 // Values that would put an infinity into a system end the run before that
@@ -189,16 +157,16 @@ const char* const mesh_refused = "*** NODE VOLTAGES";
 INSTANTIATE_TEST_SUITE_P(
     table, refusals,
     ::testing::Values(
-        refusal_case{"resistor_of_0", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", -1, "R1",
+        refusal_case{"resistor_of_0", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", DC, "R1",
                      node_refused},
-        refusal_case{"resistor_without_number", "E1 1,2 1,1 10\nR7 1,2 1,1 k1\nG1 1,1\n", -1,
+        refusal_case{"resistor_without_number", "E1 1,2 1,1 10\nR7 1,2 1,1 k1\nG1 1,1\n", DC,
                      "R7", node_refused},
-        refusal_case{"conductance_overflows", "E1 1,2 1,1 10\nR1 1,2 1,1 1e-320\nG1 1,1\n", -1,
+        refusal_case{"conductance_overflows", "E1 1,2 1,1 10\nR1 1,2 1,1 1e-320\nG1 1,1\n", DC,
                      "R1", node_refused},
         refusal_case{"conductances_overflow_together",
-                     "E1 1,2 1,1 10\nR1 1,2 1,1 1e-308\nR2 1,2 1,1 1e-308\nG1 1,1\n", -1, "R2",
+                     "E1 1,2 1,1 10\nR1 1,2 1,1 1e-308\nR2 1,2 1,1 1e-308\nG1 1,1\n", DC, "R2",
                      node_refused},
-        refusal_case{"source_overflows", "E1 1,2 1,1 1e999\nR1 1,2 1,1 1\nG1 1,1\n", -1, "E1",
+        refusal_case{"source_overflows", "E1 1,2 1,1 1e999\nR1 1,2 1,1 1\nG1 1,1\n", DC, "E1",
                      node_refused},
         refusal_case{"ac_source_part_overflows", "E1 1,2 1,1 1,-1e999\nR1 1,2 1,1 1\nG1 1,1\n",
                      50, "E1", node_refused},
@@ -218,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A resistance that overflows conducts nothing, but its impedance is
         // infinite.
         refusal_case{"resistance_overflows",
-                     "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 1\nR3 3,2 1,1 1e999\nG1 1,1\n", -1,
+                     "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 1\nR3 3,2 1,1 1e999\nG1 1,1\n", DC,
                      "R3", mesh_refused},
         // Without a ground terminal only the mesh analysis sees the sum.
         refusal_case{"impedances_overflow_together",
-                     "E1 1,2 1,1 10\nR1 1,2 3,2 1e308\nR2 3,2 1,1 1e308\n", -1, "R2",
+                     "E1 1,2 1,1 10\nR1 1,2 3,2 1e308\nR2 3,2 1,1 1e308\n", DC, "R2",
                      mesh_refused}),
     [](const auto& info) { return std::string(info.param.name); });
 

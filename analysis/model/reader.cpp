@@ -3,6 +3,7 @@
 
 #include "analysis/model/reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -91,10 +92,30 @@ int tokens_needed(char k) {
     return kind_has_value(k) ? 4 : 3;
 }
 
+// The terminals by name: an open-addressed hash table keyed by the name's
+// characters (at most three, none of them zero) packed into a number,
+// emptied at the start of every description.
+constexpr int TERM_SLOTS = 256;  // over twice TERM_MAX, so probe runs stay short
+std::uint32_t slot_key[TERM_SLOTS];
+index slot_term[TERM_SLOTS];  // -1: empty
+
+std::uint32_t name_key(const std::string& name) {
+    std::uint32_t key = 0;
+    for (unsigned char c : name) key = key << 8 | c;
+    return key;
+}
+
+// The slot holding the name's key, or the empty slot where it would go.
+int slot_of(std::uint32_t key) {
+    int s = static_cast<int>((key * 2654435761u) >> 24);
+    while (slot_term[s] >= 0 && slot_key[s] != key) s = (s + 1) % TERM_SLOTS;
+    return s;
+}
+
+// A name of TERM_NAME characters or more is never stored, so never found.
 int term_find(const std::string& name) {
-    for (int t = 0; t < term_n; t++)
-        if (std::strcmp(name.c_str(), term_xy[t]) == 0) return t;
-    return -1;
+    if (name.size() >= TERM_NAME) return -1;
+    return slot_term[slot_of(name_key(name))];
 }
 
 // Registers the terminal when it is new; returns its index.
@@ -103,6 +124,9 @@ int term_register(const std::string& name) {
     if (t >= 0) return t;
     t = term_n;
     std::strncpy(term_xy[t], name.c_str(), TERM_NAME);
+    int s = slot_of(name_key(name));
+    slot_key[s] = name_key(name);
+    slot_term[s] = static_cast<index>(t);
     term_elems[t] = -1;
     term_n++;
     if (term_n == TERM_MAX) show_error("ERROR: too many terminals");
@@ -155,6 +179,7 @@ bool tables_take(const std::string terminal[2]) {
 }  // namespace
 
 int circuit_create(FILE* fp) {
+    for (int s = 0; s < TERM_SLOTS; s++) slot_term[s] = -1;
     term_n = 0;
     elems_n = 0;
     elem_n = 0;
@@ -201,37 +226,34 @@ int circuit_create(FILE* fp) {
         return 1;
     }
     orders_create();
-    std::fprintf(fp_debug, "*** TERMINALS\n");
+    print(fp_debug, "*** TERMINALS\n");
     term_fprint(fp_debug);
-    std::fprintf(fp_debug, "*** ELEMENTS\n");
+    print(fp_debug, "*** ELEMENTS\n");
     elem_fprint(fp_debug);
     return 0;
 }
 
-void term_fprint(FILE* fp) {
+void term_fprint(report_stream* fp) {
     for (int o = 0; o < term_n; o++) {
         int t = term_order[o];
-        std::fprintf(fp, "term %s: ", term_xy[t]);
+        print(fp, "term ", term_xy[t], ": ");
         for_each_cell(term_elems[t], elems_next, [&](int s) {
             int e = elems_elem[s];
-            std::fprintf(fp, " [%-3s", elem_name[e]);
-            std::fprintf(fp, " %s]", term_xy[other_terminal(e, t)]);
+            print(fp, " [", left_3{elem_name[e]}, ' ', term_xy[other_terminal(e, t)], ']');
         });
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
-void elem_fprint(FILE* fp) {
+bool elem_has_value(int e) { return kind_has_value(elem_kind(e)); }
+
+void elem_fprint(report_stream* fp) {
     for (int o = 0; o < elem_n; o++) {
-        int e = elem_order[o];
-        std::fprintf(fp, "%-3s ", elem_name[e]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[0][e]]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[1][e]]);
-        if (kind_has_value(elem_kind(e))) std::fprintf(fp, "  %s", elem_value[e]);
-        std::fprintf(fp, "\n");
+        elem_line_print(fp, elem_order[o]);
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

@@ -13,6 +13,7 @@
 #include "analysis/model/tables.h"
 #include "analysis/report/report.h"
 #include "analysis/solve/solve.h"
+#include "analysis/text/report_stream.h"
 #include "analysis/topology/topology.h"
 #include "platform/c_locale.h"
 #include "platform/message_box.h"
@@ -33,6 +34,10 @@ struct run_slot {
 };
 
 bool write_failure_shown;  // the current run has shown its write failure message
+
+// The report of the run in progress: its 64 KB buffer lives here rather
+// than on the stack of whoever calls the analysis.
+report_stream the_report;
 
 // Opens the description; a path that opens but cannot be read (a directory,
 // on systems that open one as a stream) is no description either.
@@ -69,13 +74,9 @@ bool report_checked(bool written) {
     return written;
 }
 
-bool report_flush() { return report_checked(std::fflush(fp_out) == 0 && std::ferror(fp_out) == 0); }
+bool report_flush() { return report_checked(fp_out->flush()); }
 
-bool report_close() {
-    bool written = std::ferror(fp_out) == 0;
-    written = std::fclose(fp_out) == 0 && written;
-    return report_checked(written);
-}
+bool report_close() { return report_checked(fp_out->close()); }
 
 // Closes both streams; a report that did not reach its file completely
 // ends the run, however far the stages got.
@@ -113,7 +114,8 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
         return RUN_ENDED;
     }
     fp_in = in;
-    fp_out = out;
+    the_report.attach(out);
+    fp_out = &the_report;
     fp_debug = fp_out;
     write_failure_shown = false;
     anal = kind;
@@ -132,30 +134,53 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     int failed = anal == ANAL_DC ? DC_modified_node_analysis() : AC_modified_node_analysis();
     if (failed) return run_end(RUN_ENDED);
     stage_reached = STAGE_NODE_ANALYSIS;
-    if (anal == ANAL_AC) std::fprintf(fp_out, "*** AC ANALYSIS, FREQ=%G\n\n", freq);
-    std::fprintf(fp_out, "*** NODE VOLTAGES\n");
+    if (anal == ANAL_AC) print(fp_out, "*** AC ANALYSIS, FREQ=", general_G{freq}, "\n\n");
+    print(fp_out, "*** NODE VOLTAGES\n");
     node_v_fprint(fp_out);
     if (!report_flush()) return run_end(RUN_ENDED);
 
     failed = anal == ANAL_DC ? DC_mesh_analysis() : AC_mesh_analysis();
     if (failed) return run_end(RUN_ENDED);
     stage_reached = STAGE_MESH_ANALYSIS;
-    std::fprintf(fp_out, "*** BRANCH CURRENTS\n");
+    print(fp_out, "*** BRANCH CURRENTS\n");
     bran_i_fprint(fp_out);
     if (!report_flush()) return run_end(RUN_ENDED);
-    std::fprintf(fp_out, "*** KIRCHHOFF CURRENT LAWS\n");
+    print(fp_out, "*** KIRCHHOFF CURRENT LAWS\n");
     KCL_fprint(fp_out);
     if (!report_flush()) return run_end(RUN_ENDED);
-    std::fprintf(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
+    print(fp_out, "*** KIRCHHOFF VOLTAGE LAWS\n");
     if (KVL_fprint(fp_out) == 1) return run_end(RUN_ENDED);
     stage_reached = STAGE_LAWS;
     return run_end(RUN_COMPLETE);
 }
 
+// The circuit read into the tables and nothing more, as an AC run reads
+// it; the listings go to a report stream attached to no file, which drops
+// them.
+int circuit_read_only(const char* file_in) {
+    stage_reached = STAGE_NONE;
+    FILE* in = description_open(file_in);
+    if (in == nullptr) {
+        show_error("ERROR: cannot open input file");
+        return RUN_ENDED;
+    }
+    fp_in = in;
+    the_report.attach(nullptr);
+    fp_out = &the_report;
+    fp_debug = fp_out;
+    anal = ANAL_AC;
+    int failed = circuit_create(fp_in);
+    if (!failed) stage_reached = STAGE_READ;
+    std::fclose(fp_in);
+    return failed ? RUN_ENDED : RUN_COMPLETE;
+}
+
 // Every run goes through here: one at a time, in the C locale on the
 // calling thread (numbers read and written with a decimal point whatever
 // locale the host has set; the host's locale is back when the call returns).
-int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
+// A refused run closes report, the stream it was handed, when there is one.
+template <typename Run>
+int run_alone(FILE* report, Run run) {
     if (run_active.test_and_set()) {
         show_error("ERROR: another analysis is running; this one is not started");
         if (report != nullptr) std::fclose(report);
@@ -163,12 +188,20 @@ int analyze_alone(const char* file_in, const char* file_out, FILE* report, int k
     }
     run_slot slot;
     c_locale_scope c_locale;
-    return analyze_circuit(file_in, file_out, report, kind, freq);
+    return run();
+}
+
+int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
+    return run_alone(report, [&] { return analyze_circuit(file_in, file_out, report, kind, freq); });
 }
 
 }  // namespace
 
 run_stage last_run_stage() { return stage_reached; }
+
+int circuit_read(const char* file_in) {
+    return run_alone(nullptr, [&] { return circuit_read_only(file_in); });
+}
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
     return analyze_alone(file_in, file_out, nullptr, ANAL_DC, 0);

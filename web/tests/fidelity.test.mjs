@@ -1,6 +1,7 @@
 // Every golden report of the suite through the WebAssembly module, in node:
-// the report byte for byte as the native tool writes it, the same boxes in
-// the same order, status 1 exactly when the report ends early.
+// the report (or the sections the golden file holds) byte for byte as the
+// native tool writes it, the same boxes in the same order, status 1 exactly
+// when the report ends early.
 //   ZOLMET_STUDIO    the built studio folder (build-web/web)
 //   ZOLMET_TEST_DIR  the suite's tests/ folder
 import { test } from 'node:test';
@@ -11,38 +12,60 @@ import { pathToFileURL } from 'node:url';
 
 const studio = process.env.ZOLMET_STUDIO;
 const golden = join(process.env.ZOLMET_TEST_DIR, 'golden');
+const examples = join(process.env.ZOLMET_TEST_DIR, '..', 'examples');
 const { loadZolmet } = await import(pathToFileURL(join(studio, 'zolmet-api.js')));
 const z = await loadZolmet();
 
-// NAME.dc.out and NAME.ac-FREQ.out beside NAME.cir, with NAME.*.boxes when
-// the run shows boxes (one text a line).
-const cases = readdirSync(golden).filter((f) => f.endsWith('.out')).sort().map((file) => {
-  const stem = file.slice(0, -'.out'.length);
+// NAME.dc.out and NAME.ac-FREQ.out (the whole report) or .sections (some
+// whole sections of it) beside NAME.cir, or for a circuit of examples/
+// beside nothing; NAME.*.boxes when the run shows boxes (one text a line).
+const cases = readdirSync(golden).filter((f) => /\.(out|sections)$/.test(f)).sort().map((file) => {
+  const whole = file.endsWith('.out');
+  const stem = file.replace(/\.(out|sections)$/, '');
   const dot = stem.lastIndexOf('.');
   const mode = stem.slice(dot + 1);
+  const circuit = join(golden, `${stem.slice(0, dot)}.cir`);
   const boxes_file = join(golden, `${stem}.boxes`);
   return {
-    stem,
-    circuit: join(golden, `${stem.slice(0, dot)}.cir`),
+    name: whole ? stem : `${stem}.sections`,
+    whole,
+    circuit: existsSync(circuit) ? circuit : join(examples, `${stem.slice(0, dot)}.cir`),
     freq: mode === 'dc' ? null : Number(mode.slice('ac-'.length)),
-    report: readFileSync(join(golden, file)),
+    expected: readFileSync(join(golden, file)),
     boxes: existsSync(boxes_file) ? readFileSync(boxes_file, 'utf8').split('\n').filter((l) => l) : [],
   };
 });
 
-test('the suite has golden reports of both kinds', () => {
-  assert.ok(cases.some((c) => c.freq === null) && cases.some((c) => c.freq !== null));
+// The report's sections with the titles the expected text holds, in its
+// order (bytes kept one to a character).
+function sections_like(report, expected) {
+  const titled = (at) => at === 0 || report[at - 1] === '\n';
+  let text = '';
+  for (const title of expected.split('\n').filter((l) => l.startsWith('*** '))) {
+    let start = report.indexOf(`${title}\n`);
+    while (start > 0 && !titled(start)) start = report.indexOf(`${title}\n`, start + 1);
+    if (start < 0) continue;
+    const next = report.indexOf('\n*** ', start);
+    text += report.slice(start, next < 0 ? undefined : next + 1);
+  }
+  return text;
+}
+
+test('the suite has whole golden reports of both kinds', () => {
+  assert.ok(cases.some((c) => c.whole && c.freq === null) && cases.some((c) => c.whole && c.freq !== null));
 });
 
 for (const c of cases) {
-  test(c.stem, async () => {
+  test(c.name, async () => {
     const description = new Uint8Array(readFileSync(c.circuit));
     const run = c.freq === null ? await z.dc(description) : await z.ac(description, c.freq);
-    assert.ok(Buffer.from(run.reportBytes).equals(c.report), `report of ${c.stem} differs:\n${run.report}`);
-    assert.equal(run.report, new TextDecoder().decode(c.report));
+    const report = Buffer.from(run.reportBytes).toString('latin1');
+    const expected = c.expected.toString('latin1');
+    assert.equal(c.whole ? report : sections_like(report, expected), expected);
     assert.deepEqual(run.boxes, c.boxes);
-    const ends_complete = c.report.toString('latin1').includes('*** KIRCHHOFF VOLTAGE LAWS');
-    assert.equal(run.status, ends_complete ? 0 : 1);
+    if (!c.whole) return;
+    assert.equal(run.report, new TextDecoder().decode(c.expected));
+    assert.equal(run.status, expected.includes('*** KIRCHHOFF VOLTAGE LAWS') ? 0 : 1);
   });
 }
 
