@@ -88,6 +88,10 @@ void show_message_box(const void* owner, const char* text, const char* title, un
 
 void show_error(const char* text) { show_message_box(nullptr, text, "", BOX_ERROR_OK); }
 
-void set_box_presenter(box_presenter p) { presenter = p ? p : present_on_stderr; }
+box_presenter set_box_presenter(box_presenter p) {
+    box_presenter previous = presenter;
+    presenter = p ? p : present_on_stderr;
+    return previous;
+}
 
 }  // namespace zolmet
