@@ -98,7 +98,7 @@ TEST(cli, command_help_and_unknown_options) {
     std::string dir = scratch_dir();
     cli_run help = cli(dir, "ac --help");
     EXPECT_EQ(0, help.status);
-    EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ\n", 0)) << help.out;
+    EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ [--json FILE]\n", 0)) << help.out;
 
     cli_run unknown = cli(dir, "dc '" + divider + "' report.txt --bogus");
     EXPECT_EQ(2, unknown.status);
@@ -136,6 +136,60 @@ TEST(cli, dash_writes_the_report_to_stdout) {
     EXPECT_FALSE(fs::exists(dir + "/-"));
 }
 
+// check: 0 nothing found, 1 something found, 2 usage; the diagnostics on
+// standard output, the run's boxes not shown.
+TEST(cli, check_exit_statuses_and_formats) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/clean.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n");
+    cli_run clean = cli(dir, "check clean.cir");
+    EXPECT_EQ(0, clean.status);
+    EXPECT_EQ("clean.cir: no problems found\n", clean.out);
+    cli_run found = cli(dir, "check '" + divider + "'");
+    EXPECT_EQ(1, found.status);
+    EXPECT_EQ(divider + ":11:1: warning: unknown element X9: its kind letter X is none of G W R C L E V A (the line "
+                        "is ignored)\n" + divider + ": 0 errors, 1 warning\n",
+              found.out);
+    EXPECT_EQ("", found.err);
+    cli_run json = cli(dir, "check '" + divider + "' 50 --format json");
+    EXPECT_EQ(1, json.status);
+    EXPECT_EQ(0u, json.out.rfind("[\n  {\n    \"file\": ", 0)) << json.out;
+    EXPECT_EQ(1, cli(dir, "check missing.cir").status);
+    for (const char* args : {"check", "check clean.cir 50 extra", "check clean.cir abc", "check clean.cir --format xml"})
+        EXPECT_EQ(2, cli(dir, args).status) << args;
+}
+
+TEST(cli, spice_writes_the_netlist_to_stdout_or_a_file) {
+    std::string dir = scratch_dir();
+    cli_run out = cli(dir, "spice '" + divider + "' 50");
+    EXPECT_EQ(0, out.status);
+    EXPECT_NE(std::string::npos, out.out.find("\nR1 n2_2 n3_2 470\n")) << out.out;
+    EXPECT_NE(std::string::npos, out.out.find("\n.ac lin 1 50 50\n")) << out.out;
+    EXPECT_EQ(0, cli(dir, "spice '" + divider + "' -o divider.sp").status);
+    EXPECT_EQ(cli(dir, "spice '" + divider + "'").out, file_read(dir + "/divider.sp"));
+    EXPECT_EQ(1, cli(dir, "spice missing.cir").status);
+    EXPECT_EQ(1, cli(dir, "spice '" + divider + "' -o no_such_dir/x.sp").status);
+    EXPECT_EQ(2, cli(dir, "spice").status);
+    EXPECT_EQ(2, cli(dir, "spice '" + divider + "' -o").status);
+}
+
+// --json FILE beside the report; - is standard output only when the report
+// is not; a file that cannot be written is a problem.
+TEST(cli, json_results_beside_the_report) {
+    std::string dir = scratch_dir();
+    cli_run both = cli(dir, "dc '" + divider + "' report.txt --json -");
+    EXPECT_EQ(0, both.status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/report.txt"));
+    EXPECT_EQ(0u, both.out.rfind("{\n  \"format\": \"zolmet-results\",", 0)) << both.out;
+    EXPECT_EQ("WARNING: unknown element (ignored): X9\n", both.err);
+    EXPECT_EQ(0, cli(dir, "ac '" + divider + "' - 50 --json r.json").status);
+    EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"analysis\": \"ac\""));
+    EXPECT_EQ(1, cli(dir, "dc missing.cir report.txt --json r.json").status);
+    EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
+    EXPECT_EQ(1, cli(dir, "dc '" + divider + "' report.txt --json no_such_dir/r.json").status);
+    EXPECT_EQ(2, cli(dir, "dc '" + divider + "' - --json -").status);
+    EXPECT_EQ(2, cli(dir, "dc '" + divider + "' report.txt --json").status);
+}
+
 TEST(cli, help_and_version_exit_0_on_stdout) {
     std::string dir = scratch_dir();
     cli_run help = cli(dir, "--help");
@@ -143,6 +197,8 @@ TEST(cli, help_and_version_exit_0_on_stdout) {
     EXPECT_EQ("", help.err);
     EXPECT_NE(std::string::npos, help.out.find("zolmet dc CIRCUIT REPORT"));
     EXPECT_NE(std::string::npos, help.out.find("zolmet ac CIRCUIT REPORT FREQ"));
+    EXPECT_NE(std::string::npos, help.out.find("zolmet check CIRCUIT [FREQ] [--format text|json]"));
+    EXPECT_NE(std::string::npos, help.out.find("zolmet spice CIRCUIT [FREQ] [-o OUT]"));
 
     cli_run version = cli(dir, "--version");
     EXPECT_EQ(0, version.status);
