@@ -17,13 +17,14 @@ namespace {
 
 struct prefix {
     const char* text;
-    double scale;
+    int exponent;  // of ten
 };
 
 // Longer spellings first; "M" is mega to most people (SPICE reads milli).
-const prefix prefixes[] = {{"meg", 1e6}, {"MEG", 1e6}, {"Meg", 1e6}, {"T", 1e12}, {"G", 1e9},
-                           {"M", 1e6},   {"k", 1e3},   {"K", 1e3},   {"m", 1e-3}, {"u", 1e-6},
-                           {"\xC2\xB5", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
+// "R" stands for the decimal point of a resistance (4R7), as on parts.
+const prefix prefixes[] = {{"meg", 6}, {"MEG", 6}, {"Meg", 6}, {"T", 12}, {"G", 9},   {"M", 6},
+                           {"k", 3},   {"K", 3},   {"m", -3},  {"u", -6}, {"\xC2\xB5", -6},
+                           {"n", -9},  {"p", -12}, {"f", -15}, {"R", 0}};
 
 const char* const units[] = {"ohms", "ohm", "Ohm", "\xCE\xA9", "F", "H", "V", "A"};
 
@@ -45,9 +46,9 @@ bool unit_only(std::string_view rest) {
 
 // The number meant by number + rest when rest is an SI prefix (with the
 // digits after it standing for decimals, as in 4k7) and perhaps a unit.
-bool prefixed_meaning(std::string_view number, std::string_view rest, double* meant) {
+bool prefixed_meaning(char k, std::string_view number, std::string_view rest, double* meant) {
     for (const prefix& p : prefixes) {
-        if (!starts(rest, p.text)) continue;
+        if (!starts(rest, p.text) || (p.exponent == 0 && k != 'R')) continue;
         std::string_view after = rest.substr(std::strlen(p.text));
         std::size_t digits = 0;
         while (digits < after.size() && std::isdigit(static_cast<unsigned char>(after[digits]))) digits++;
@@ -56,7 +57,10 @@ bool prefixed_meaning(std::string_view number, std::string_view rest, double* me
         if (digits > 0 && plain_integer) mantissa += "." + std::string(after.substr(0, digits));
         else digits = 0;
         if (!unit_only(after.substr(digits))) return false;
-        *meant = value_of(mantissa.c_str()) * p.scale;
+        // In decimal, so that 10u is exactly the double of 1e-5.
+        std::size_t e = mantissa.find_first_of("eE");
+        int exponent = p.exponent + (e == std::string::npos ? 0 : std::stoi(mantissa.substr(e + 1)));
+        *meant = value_of((mantissa.substr(0, e) + "e" + std::to_string(exponent)).c_str());
         return true;
     }
     return false;
@@ -71,9 +75,7 @@ std::string hint_for_rest(char k, std::string_view text, std::string_view number
         return start + ": only a voltage source takes a phasor re,im, and the decimal sign is a point; for " +
                std::string(number) + "." + std::string(rest.substr(1)) + " write " + std::string(number) + "." +
                std::string(rest.substr(1));
-    if (k == 'R' && rest[0] == 'R' && prefixed_meaning(number, "k" + std::string(rest.substr(1)), &meant))
-        return start + ": for " + number_text(meant / 1e3) + " ohms write " + number_text(meant / 1e3);
-    if (prefixed_meaning(number, rest, &meant))
+    if (prefixed_meaning(k, number, rest, &meant))
         return start + ": SI prefixes are not part of the format; for " + number_text(meant) + " write " +
                number_text(meant);
     if (unit_only(rest)) return start + ": units are not part of the value; write " + number_text(read);
