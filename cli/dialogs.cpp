@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
 #include "host/ZOLMET30.h"
 #include "platform/window_messages.h"
 
@@ -25,8 +26,9 @@ long print_command(window_handle, unsigned message, std::uint16_t, const void* l
 // Opens a session with a window that prints every script command it
 // receives, and runs OPENFILE or SAVEFILE with the optional NAME; the
 // dialog asks on the terminal. Exit status 0 when a file was confirmed and
-// its command sent, 1 when cancelled or refused. Every word is a name here,
-// one with a leading dash too.
+// its command printed, 1 when cancelled or refused, or when the command
+// could not be written (the host would never have run it). Every word is
+// a name here, one with a leading dash too.
 int run_as_host(int (*dialog)(const char*), int argc, char** argv) {
     if (argc > 2) return usage_error(usage_all);
     unsigned execute_message = register_window_message("TBM_EXECUTE");
@@ -35,7 +37,7 @@ int run_as_host(int (*dialog)(const char*), int argc, char** argv) {
     int result = dialog(argc == 2 ? argv[1] : "");
     CLOSESESSION();
     destroy_window(window);
-    return result == 1 ? EXIT_DONE : EXIT_PROBLEM;
+    return stdout_close(result == 1 ? EXIT_DONE : EXIT_PROBLEM);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
 
 namespace zolmet {
 
@@ -17,14 +18,16 @@ namespace {
 const command commands[] = {
     {"dc", "CIRCUIT REPORT [--json FILE]", "DC analysis of the circuit description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
+     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
      "--json FILE also writes the results as one JSON document (schema/results.schema.json)\n"
      "to FILE (- for standard output when REPORT is a file).\n"
      "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n",
      dc_command},
     {"ac", "CIRCUIT REPORT FREQ [--json FILE]", "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
-     "(- for standard output). --json FILE as for dc.\n"
-     "Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
+     "(- for standard output).\n"
+     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
+     "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
      ac_command},
     {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
      "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without writing a\n"
@@ -51,8 +54,10 @@ const command commands[] = {
 
 const char* const help_end =
     "\n"
-    "REPORT - writes the report to standard output. Errors and warnings are\n"
-    "written to standard error.\n"
+    "CIRCUIT is a circuit description (.cir; see \"Circuit descriptions\" in\n"
+    "README.md for its format). REPORT is a file path, or - for standard output.\n"
+    "FREQ is in hertz, a plain decimal number 0 or more (50, 1e3, 0.5; no unit or\n"
+    "suffix). Errors and warnings are written to standard error.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
     "cannot be opened, short circuits, a circuit that cannot be analysed or an\n"
@@ -89,19 +94,20 @@ const command* command_find(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace zolmet;
+    if (!standard_streams_open()) return EXIT_PROBLEM;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         help_print();
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("zolmet (ZOLMET30) 3.0");
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     const command* c = argc >= 2 ? command_find(argv[1]) : nullptr;
     if (c == nullptr) return usage_error(usage_all);
     if (argc == 3 && std::strcmp(argv[2], "--help") == 0) {
         command_help_print(*c);
-        return EXIT_DONE;
+        return stdout_close(EXIT_DONE);
     }
     return c->run(argc - 1, argv + 1);
 }

@@ -88,6 +88,19 @@ bool freq_parse(const char* text, double* freq) {
     return end != text && *end == '\0' && std::isfinite(*freq);
 }
 
+bool freq_arg(const char* text, double* freq) {
+    if (!freq_parse(text, freq)) {
+        std::fprintf(stderr, "zolmet: FREQ must be a plain decimal number of hertz: %s\n", text);
+        return false;
+    }
+    // A negative frequency would only flip the sign of every imaginary part.
+    if (*freq < 0) {
+        std::fprintf(stderr, "zolmet: FREQ must not be negative: %s\n", text);
+        return false;
+    }
+    return true;
+}
+
 bool is_stdout(const char* path) { return std::strcmp(path, "-") == 0; }
 
 bool text_write(const char* path, const std::string& text) {

@@ -41,6 +41,10 @@ extern const char* const usage_all;
 // A frequency argument: a whole, finite decimal number.
 bool freq_parse(const char* text, double* freq);
 
+// FREQ of a command: a frequency in hertz, 0 or more. A text that is not
+// one is named on stderr ("zolmet: FREQ ...") and the result is false.
+bool freq_arg(const char* text, double* freq);
+
 // "-" names standard output (or input).
 bool is_stdout(const char* path);
 

@@ -2,10 +2,18 @@
 // report to a file or to standard output, and with --json its results as
 // a JSON document too.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <strings.h>
 
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
+#include "platform/message_box.h"
 #include "results/json_results.h"
 #include "results/run_capture.h"
 
@@ -13,32 +21,59 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> run_options = {{"--json", true}};
+const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}};
+
+// A REPORT that ends in ".cir" and already exists is most likely a
+// description given in the wrong place (the two paths swapped). The
+// description itself as its own report is refused by the run, with its
+// own message.
+bool names_description(const char* circuit, const char* report) {
+    std::size_t length = std::strlen(report);
+    std::error_code no_such_file;
+    return length >= 4 && strcasecmp(report + length - 4, ".cir") == 0 &&
+           std::filesystem::exists(report, no_such_file) &&
+           !std::filesystem::equivalent(circuit, report, no_such_file);
+}
 
 // The run itself (freq is read in AC runs only). REPORT "-" is the tool's
-// standard output as it stands, so what the shell wrote there already stays.
-int run_analysis(bool ac, const char* circuit, const char* report, double freq) {
-    if (is_stdout(report))
+// standard output as it stands, so what the shell wrote there already stays;
+// the library checks that a report path is not the description, the tool
+// that standard output is not.
+int run_analysis(const char* command, const parsed_args& args, bool ac, double freq) {
+    const char* circuit = args.positional[0];
+    const char* report = args.positional[1];
+    if (!args.has("--force") && names_description(circuit, report)) {
+        std::fprintf(stderr,
+                     "zolmet %s: REPORT %s ends in .cir and exists: not overwritten "
+                     "(give --force to overwrite it)\n",
+                     command, report);
+        return EXIT_USAGE;
+    }
+    if (is_stdout(report)) {
+        if (stdout_is(circuit)) {
+            show_error("ERROR: the report file is the input file");
+            return EXIT_PROBLEM;
+        }
         return ac ? AC_analyze_circuit_to(circuit, stdout, freq) : DC_analyze_circuit_to(circuit, stdout);
+    }
     return ac ? AC_analyze_circuit(circuit, report, freq) : DC_analyze_circuit(circuit, report);
 }
 
 // The run, and with --json FILE its results; the boxes still go to the
 // presenter as well. Both REPORT and FILE cannot be standard output.
-int run_command(bool ac, const parsed_args& args, double freq) {
-    const char* circuit = args.positional[0];
-    const char* report = args.positional[1];
+int run_command(const char* command, const parsed_args& args, bool ac, double freq) {
     const char* json_path = args.value("--json");
-    if (json_path == nullptr) return run_analysis(ac, circuit, report, freq);
-    if (is_stdout(json_path) && is_stdout(report)) return usage_error(usage_all);
-    run_facts facts{circuit, ac, freq, RUN_ENDED, {}};
+    if (json_path == nullptr) return run_analysis(command, args, ac, freq);
+    if (is_stdout(json_path) && is_stdout(args.positional[1])) return usage_error(usage_all);
+    run_facts facts{args.positional[0], ac, freq, RUN_ENDED, {}};
     {
         box_collection boxes(true);
-        facts.outcome = run_analysis(ac, circuit, report, freq);
+        facts.outcome = run_analysis(command, args, ac, freq);
         facts.boxes = boxes.texts();
     }
+    if (facts.outcome == EXIT_USAGE) return EXIT_USAGE;
     if (!text_write(json_path, results_json(facts))) {
-        std::fprintf(stderr, "zolmet %s: cannot write %s\n", ac ? "ac" : "dc", json_path);
+        std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, json_path);
         return EXIT_PROBLEM;
     }
     return facts.outcome;
@@ -50,16 +85,16 @@ int dc_command(int argc, char** argv) {
     parsed_args args;
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2)
         return usage_error(usage_all);
-    return run_command(false, args, 0);
+    return run_command(argv[0], args, false, 0);
 }
 
 int ac_command(int argc, char** argv) {
     parsed_args args;
-    double freq;
-    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3 ||
-        !freq_parse(args.positional[2], &freq))
+    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3)
         return usage_error(usage_all);
-    return run_command(true, args, freq);
+    double freq;
+    if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
+    return run_command(argv[0], args, true, freq);
 }
 
 }  // namespace zolmet

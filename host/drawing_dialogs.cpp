@@ -4,9 +4,8 @@
 // The confirmed name is pasted between double quotes into a command that
 // the host runs, so a name holding a double quote, a line end or any other
 // control character could change what the command does: such a name is
-// refused, as is a name that does not fit the dialog's file name field or
-// the command buffer. A refused name gets a box and the result 0, and no
-// command is sent.
+// refused, as is a name that does not fit the dialog's file name field. A
+// refused name gets a box and the result 0, and no command is sent.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +18,15 @@ namespace zolmet {
 
 namespace {
 
-constexpr std::size_t COMMAND_SIZE = 256;  // a command and its terminating zero
+#define OPEN_COMMAND "send openDrawing \"%s\" to this background"
+#define SAVE_COMMAND "send saveDrawing \"%s\" to this page"
+
+// A command and its terminating zero, for any name the file name field
+// holds: the longer command's fixed text (its format less "%s") and the
+// longest name of the field.
+constexpr std::size_t COMMAND_SIZE =
+    (sizeof OPEN_COMMAND > sizeof SAVE_COMMAND ? sizeof OPEN_COMMAND : sizeof SAVE_COMMAND) - 3 +
+    FILE_NAME_SIZE;
 
 struct drawing_dialog {
     file_dialog_kind kind;
@@ -80,9 +87,6 @@ int runDrawingDialog(const drawing_dialog& dialog, const char* fn) {
     if (confirmed.size() >= FILE_NAME_SIZE) return refuseName(longNameText);
     std::strcpy(file_name, confirmed.c_str());
 
-    int length = std::snprintf(nullptr, 0, dialog.command_format, file_name);
-    if (length < 0 || static_cast<std::size_t>(length) >= COMMAND_SIZE)
-        return refuseName(longNameText);
     std::snprintf(dialog.buffer, COMMAND_SIZE, dialog.command_format, file_name);
     toolbookExecute(dialog.buffer);
     return 1;
@@ -91,15 +95,13 @@ int runDrawingDialog(const drawing_dialog& dialog, const char* fn) {
 char openBuffer[COMMAND_SIZE];
 char saveBuffer[COMMAND_SIZE];
 
-const drawing_dialog openDialog = {file_dialog_kind::open, openTitle,
-                                   "send openDrawing \"%s\" to this background", openBuffer};
-const drawing_dialog saveDialog = {file_dialog_kind::save, saveTitle,
-                                   "send saveDrawing \"%s\" to this page", saveBuffer};
+const drawing_dialog openDialog = {file_dialog_kind::open, openTitle, OPEN_COMMAND, openBuffer};
+const drawing_dialog saveDialog = {file_dialog_kind::save, saveTitle, SAVE_COMMAND, saveBuffer};
 
 }  // namespace
 
 }  // namespace zolmet
 
-int OPENFILE(const char* fn) { return zolmet::runDrawingDialog(zolmet::openDialog, fn); }
+int OPENFILE(const char* fn) noexcept { return zolmet::runDrawingDialog(zolmet::openDialog, fn); }
 
-int SAVEFILE(const char* fn) { return zolmet::runDrawingDialog(zolmet::saveDialog, fn); }
+int SAVEFILE(const char* fn) noexcept { return zolmet::runDrawingDialog(zolmet::saveDialog, fn); }

@@ -1,6 +1,8 @@
 // The library's entry and exit, the host session and the script commands
 // sent to the host window, and the termination handler.
 #include <cstdlib>
+#include <exception>
+#include <mutex>
 
 #include "host/ZOLMET30.h"
 #include "host/session.h"
@@ -21,6 +23,16 @@ const char* const moduleBoxTitle = "\xCC\xDE\xED\xF5\xEC\xE1 \xE1\xF0\xFC ZOLMET
 // "Εξαίρεση (Exception).\n." (an exception; a second line holding a full stop)
 const char* const exceptionText = "\xC5\xEE\xE1\xDF\xF1\xE5\xF3\xE7 (Exception).\n.";
 
+std::once_flag hostTerminateKept;
+std::terminate_handler hostTerminate;  // the handler before the first analysis call
+
+// Gives the host its own handler back, unless it has installed another
+// one since.
+void terminate_restore() {
+    if (hostTerminate != nullptr && std::get_terminate() == myTerminate)
+        std::set_terminate(hostTerminate);
+}
+
 // Registers the host message, so that the host, which registers the same
 // name, sends and expects the same number. Loading always succeeds.
 int LIBMAIN() {
@@ -30,7 +42,10 @@ int LIBMAIN() {
 
 __attribute__((constructor)) void libraryLoad() { LIBMAIN(); }
 
-__attribute__((destructor)) void libraryUnload() { WEP(0); }
+__attribute__((destructor)) void libraryUnload() {
+    terminate_restore();
+    WEP(0);
+}
 
 }  // namespace
 
@@ -46,12 +61,17 @@ void myTerminate() {
     std::exit(TERMINATE_STATUS);
 }
 
+void terminate_install() {
+    std::call_once(hostTerminateKept, [] { hostTerminate = std::get_terminate(); });
+    std::set_terminate(myTerminate);
+}
+
 }  // namespace zolmet
 
 // The run-time does its own exit processing on unload; nothing is left to do.
-int WEP(int) { return 1; }
+int WEP(int) noexcept { return 1; }
 
-int INITSESSION(zolmet::window_handle hnd) {
+int INITSESSION(zolmet::window_handle hnd) noexcept {
     using namespace zolmet;
     if (alreadyInUse) return 0;
     alreadyInUse = 1;
@@ -59,7 +79,7 @@ int INITSESSION(zolmet::window_handle hnd) {
     return 1;
 }
 
-int CLOSESESSION(void) {
+int CLOSESESSION(void) noexcept {
     zolmet::alreadyInUse = 0;
     return 1;
 }

@@ -19,6 +19,11 @@ void moduleBox(const char* text);
 // TERMINATE_STATUS.
 [[noreturn]] void myTerminate();
 
+// Installs myTerminate, as every analysis call does; the first call keeps
+// the handler that was in place, which the library gives back when it is
+// unloaded (a handler left in unloaded code would crash the host).
+void terminate_install();
+
 }  // namespace zolmet
 
 #endif

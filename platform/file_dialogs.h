@@ -30,8 +30,12 @@ bool run_file_dialog(file_dialog_kind kind, const char* title, const char* initi
 // Installs a provider; nullptr brings back the default one, which asks on
 // the terminal: it writes the title (as UTF-8) and the initial name to
 // standard error, each on a line of its own, and reads one line from
-// standard input. That line, without its line end (LF or CR LF), is the
-// confirmed name; an empty line or the end of the input cancels.
+// standard input, at most FILE_NAME_SIZE characters of it (a longer name is
+// cut there, and then refused as too long by the interface module). That
+// line, without its line end (LF or CR LF), is the confirmed name; an empty
+// line or the end of the input cancels. A name holding a wildcard (* or ?),
+// ending in '/' or naming a directory also cancels, with a line on standard
+// error saying so: a file dialog would never confirm it.
 void set_file_dialog_provider(file_dialog_provider provider);
 
 }  // namespace zolmet

@@ -58,7 +58,11 @@ void put_utf8(std::string& out, unsigned code) {
     }
 }
 
-void present_on_stderr(const void*, const char* text, const char*, unsigned) {
+// "TITLE: TEXT", or the text alone for a box without a title (the
+// analysis module's boxes).
+void present_on_stderr(const void*, const char* text, const char* title, unsigned) {
+    if (title != nullptr && title[0] != '\0')
+        std::fprintf(stderr, "%s: ", box_text_for_display(title).c_str());
     std::fprintf(stderr, "%s\n", box_text_for_display(text).c_str());
     std::fflush(stderr);
 }

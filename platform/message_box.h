@@ -23,8 +23,9 @@ void show_message_box(const void* owner, const char* text, const char* title, un
 void show_error(const char* text);
 
 // Installs a presenter; nullptr brings back the default one, which writes
-// the text and a line end to standard error. Returns the presenter it
-// replaces, so that a caller can hand boxes on to it and put it back.
+// "TITLE: TEXT" (the text alone when the title is empty) and a line end to
+// standard error. Returns the presenter it replaces, so that a caller can
+// hand boxes on to it and put it back.
 box_presenter set_box_presenter(box_presenter presenter);
 
 // Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)

@@ -24,16 +24,14 @@ constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 const char* const stage_names[] = {"none", "read", "topology", "node_analysis", "mesh_analysis", "laws"};
 
-double plain(double x) { return x + 0.0; }  // no negative zero
-
 // A DC value as a number, an AC value with its polar form too.
 json value_json(const quantity& q) {
     if (!q.known) return nullptr;
-    if (anal == ANAL_DC) return plain(q.re);
-    return {{"re", plain(q.re)},
-            {"im", plain(q.im)},
+    if (anal == ANAL_DC) return q.re;
+    return {{"re", q.re},
+            {"im", q.im},
             {"magnitude", std::hypot(q.re, q.im)},
-            {"phase", plain(std::atan2(q.im, q.re) * DEGREES_PER_RADIAN)}};
+            {"phase", std::atan2(q.im, q.re) * DEGREES_PER_RADIAN}};
 }
 
 bool value_stored(int e) {

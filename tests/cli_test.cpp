@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <sys/wait.h>
-
 #include "tests/support.h"
 
 namespace {
@@ -14,74 +12,52 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zolmet_test;
 
-const std::string divider = ZOLMET_TEST_DIR "/golden/reader_divider.cir";
-
-struct cli_run {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with args (already quoted for the shell) in a scratch
-// directory, which is the working directory of the run.
-cli_run cli(const std::string& dir, const std::string& args) {
-    std::string command = "cd '" + dir + "' && '" + ZOLMET_CLI + "' " + args + " >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status)) << args;
-    return {WEXITSTATUS(status), file_read(dir + "/stdout.txt"), file_read(dir + "/stderr.txt")};
-}
-
 TEST(cli, complete_report_exits_0_with_the_boxes_on_stderr) {
     std::string dir = scratch_dir();
-    cli_run dc = cli(dir, "dc '" + divider + "' dc.txt");
+    tool_run dc = run_tool({"dc", divider, "dc.txt"}, dir);
     EXPECT_EQ(0, dc.status);
     EXPECT_EQ("", dc.out);
     EXPECT_EQ("WARNING: unknown element (ignored): X9\n", dc.err);
     EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/dc.txt"));
 
-    cli_run ac = cli(dir, "ac '" + divider + "' ac.txt 50");
+    tool_run ac = run_tool({"ac", divider, "ac.txt", "50"}, dir);
     EXPECT_EQ(0, ac.status);
     EXPECT_EQ(analyze_file(divider, 50).report, file_read(dir + "/ac.txt"));
 }
 
 TEST(cli, run_that_ends_early_exits_1) {
     std::string dir = scratch_dir();
-    cli_run missing = cli(dir, "dc missing.cir report.txt");
+    tool_run missing = run_tool({"dc", "missing.cir", "report.txt"}, dir);
     EXPECT_EQ(1, missing.status);
     EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
     EXPECT_EQ("", file_read(dir + "/report.txt"));
 
-    EXPECT_EQ(1, cli(dir, "ac '" + divider + "' no_such_dir/report.txt 50").status);
-    cli_run shorted = cli(dir, "dc '" ZOLMET_TEST_DIR "/golden/reader_ties.cir' report.txt");
+    EXPECT_EQ(1, run_tool({"ac", divider, "no_such_dir/report.txt", "50"}, dir).status);
+    tool_run shorted = run_tool({"dc", golden_dir + "reader_ties.cir", "report.txt"}, dir);
     EXPECT_EQ(1, shorted.status);
-    EXPECT_EQ(file_read(ZOLMET_TEST_DIR "/golden/reader_ties.dc.out"), file_read(dir + "/report.txt"));
+    EXPECT_EQ(file_read(golden_dir + "reader_ties.dc.out"), file_read(dir + "/report.txt"));
 }
 
 // Each case fails before any run (no report file appears) with a usage
 // message of one line.
 TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
-    const std::vector<std::string> cases = {
-        "",
-        "run circuit.cir report.txt",
-        "DC circuit.cir report.txt",
-        "dc circuit.cir",
-        "dc circuit.cir report.txt extra",
-        "ac circuit.cir report.txt",
-        "ac circuit.cir report.txt 50 extra",
-        "ac circuit.cir report.txt abc",
-        "ac circuit.cir report.txt 1e400",
-        "ac circuit.cir report.txt ''",
-        "ac circuit.cir report.txt 5x",
-        "ac circuit.cir report.txt 0x10",
-        "ac circuit.cir report.txt inf",
-        "ac circuit.cir report.txt nan",
-        "--help extra",
-        "--verbose",
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"run", "circuit.cir", "report.txt"},
+        {"DC", "circuit.cir", "report.txt"},
+        {"dc", "circuit.cir"},
+        {"dc", "circuit.cir", "report.txt", "extra"},
+        {"ac", "circuit.cir", "report.txt"},
+        {"ac", "circuit.cir", "report.txt", "50", "extra"},
+        {"--help", "extra"},
+        {"--verbose"},
     };
-    for (const std::string& args : cases) {
+    for (const std::vector<std::string>& case_args : cases) {
         std::string dir = scratch_dir();
         file_write(dir + "/circuit.cir", file_read(divider));
-        cli_run r = cli(dir, args);
+        tool_run r = run_tool(case_args, dir);
+        std::string args;
+        for (const std::string& a : case_args) args += " '" + a + "'";
         EXPECT_EQ(2, r.status) << args;
         EXPECT_EQ(0u, r.err.rfind("usage: zolmet ", 0)) << args << ": " << r.err;
         EXPECT_EQ(r.err.size() - 1, r.err.find('\n')) << args << ": one line";
@@ -92,15 +68,39 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
     }
 }
 
+// A FREQ that is no frequency is named before the usage line.
+TEST(cli, bad_frequency_is_named_before_the_usage_line) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "zolmet: FREQ must be a plain decimal number of hertz: abc\n"},
+        {"1e400", "zolmet: FREQ must be a plain decimal number of hertz: 1e400\n"},
+        {"1e999", "zolmet: FREQ must be a plain decimal number of hertz: 1e999\n"},
+        {"", "zolmet: FREQ must be a plain decimal number of hertz: \n"},
+        {"5x", "zolmet: FREQ must be a plain decimal number of hertz: 5x\n"},
+        {"1k", "zolmet: FREQ must be a plain decimal number of hertz: 1k\n"},
+        {"0x10", "zolmet: FREQ must be a plain decimal number of hertz: 0x10\n"},
+        {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
+        {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
+        {"-50", "zolmet: FREQ must not be negative: -50\n"},
+    };
+    for (const auto& [arg, message] : cases) {
+        std::string dir = scratch_dir();
+        file_write(dir + "/circuit.cir", file_read(divider));
+        tool_run r = run_tool({"ac", "circuit.cir", "report.txt", arg}, dir);
+        EXPECT_EQ(2, r.status) << arg;
+        EXPECT_EQ(0u, r.err.rfind(message + "usage: zolmet ", 0)) << arg << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/report.txt")) << arg;
+    }
+}
+
 // Every command takes --help; an option a command does not know is named
 // before the usage line.
 TEST(cli, command_help_and_unknown_options) {
     std::string dir = scratch_dir();
-    cli_run help = cli(dir, "ac --help");
+    tool_run help = run_tool({"ac", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ [--json FILE]\n", 0)) << help.out;
 
-    cli_run unknown = cli(dir, "dc '" + divider + "' report.txt --bogus");
+    tool_run unknown = run_tool({"dc", divider, "report.txt", "--bogus"}, dir);
     EXPECT_EQ(2, unknown.status);
     EXPECT_EQ(0u, unknown.err.rfind("zolmet dc: unknown option --bogus\nusage: zolmet ", 0)) << unknown.err;
     EXPECT_FALSE(fs::exists(dir + "/report.txt"));
@@ -111,7 +111,7 @@ TEST(cli, frequency_is_any_finite_decimal_number) {
         {"50", "50"}, {"0.5", "0.5"}, {"1e3", "1000"}, {"1E6", "1E+06"}, {".5", "0.5"}, {"+2", "2"}};
     for (const auto& [arg, printed] : cases) {
         std::string dir = scratch_dir();
-        cli_run r = cli(dir, "ac '" + divider + "' report.txt " + arg);
+        tool_run r = run_tool({"ac", divider, "report.txt", arg}, dir);
         EXPECT_EQ(0, r.status) << arg;
         EXPECT_NE(std::string::npos, file_read(dir + "/report.txt").find("*** AC ANALYSIS, FREQ=" + printed + "\n"))
             << arg;
@@ -122,12 +122,12 @@ TEST(cli, frequency_is_any_finite_decimal_number) {
 // written there already stays.
 TEST(cli, dash_writes_the_report_to_stdout) {
     std::string dir = scratch_dir();
-    cli_run dc = cli(dir, "dc '" + divider + "' -");
+    tool_run dc = run_tool({"dc", divider, "-"}, dir);
     EXPECT_EQ(0, dc.status);
     EXPECT_EQ(analyze_file(divider).report, dc.out);
     EXPECT_EQ("WARNING: unknown element (ignored): X9\n", dc.err);
 
-    std::string tool = std::string("'") + ZOLMET_CLI + "' ";
+    std::string tool = std::string("'") + ZOLMET_CLI + "' ";  // both runs share the shell's stdout
     std::string command = "cd '" + dir + "' && { echo first; " + tool + "dc '" + divider + "' -; " + tool +
                           "ac '" + divider + "' - 50; } >both.txt 2>/dev/null";
     EXPECT_EQ(0, std::system(command.c_str()));
@@ -136,63 +136,80 @@ TEST(cli, dash_writes_the_report_to_stdout) {
     EXPECT_FALSE(fs::exists(dir + "/-"));
 }
 
+// The README's second example, worked by hand there: at f = 1/(2 pi R C)
+// the capacitor's voltage is 10/(1 + j) = 5 - j5 V and the current 5 + j5 mA.
+TEST(cli, rc_example_at_its_corner_frequency) {
+    std::string dir = scratch_dir();
+    tool_run r = run_tool({"ac", ZOLMET_EXAMPLES_DIR "/rc.cir", "-", "159.15494309189535"}, dir);
+    EXPECT_EQ(0, r.status);
+    for (const char* line : {
+             "*** AC ANALYSIS, FREQ=159.155\n",
+             "node  2: +5.000000e+00,-5.000000e+00  2,2\n",
+             "bran  1: -5.000000e-03,-5.000000e-03  1,1 W1  2,1 C1  2,2 R1  1,2 E1  1,1\n",
+             "loop  1,1 1,2 2,2 2,1 1,1: -E1-VR1-VC1=0  -E1=-10,-0 -VR1=5,5 -VC1=5,-5\n",
+         })
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+}
+
 // check: 0 nothing found, 1 something found, 2 usage; the diagnostics on
 // standard output, the run's boxes not shown.
 TEST(cli, check_exit_statuses_and_formats) {
     std::string dir = scratch_dir();
     file_write(dir + "/clean.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n");
-    cli_run clean = cli(dir, "check clean.cir");
+    tool_run clean = run_tool({"check", "clean.cir"}, dir);
     EXPECT_EQ(0, clean.status);
     EXPECT_EQ("clean.cir: no problems found\n", clean.out);
-    cli_run found = cli(dir, "check '" + divider + "'");
+    tool_run found = run_tool({"check", divider}, dir);
     EXPECT_EQ(1, found.status);
     EXPECT_EQ(divider + ":11:1: warning: unknown element X9: its kind letter X is none of G W R C L E V A (the line "
                         "is ignored)\n" + divider + ": 0 errors, 1 warning\n",
               found.out);
     EXPECT_EQ("", found.err);
-    cli_run json = cli(dir, "check '" + divider + "' 50 --format json");
+    tool_run json = run_tool({"check", divider, "50", "--format", "json"}, dir);
     EXPECT_EQ(1, json.status);
     EXPECT_EQ(0u, json.out.rfind("[\n  {\n    \"file\": ", 0)) << json.out;
-    EXPECT_EQ(1, cli(dir, "check missing.cir").status);
-    for (const char* args : {"check", "check clean.cir 50 extra", "check clean.cir abc", "check clean.cir --format xml"})
-        EXPECT_EQ(2, cli(dir, args).status) << args;
+    EXPECT_EQ(1, run_tool({"check", "missing.cir"}, dir).status);
+    const std::vector<std::vector<std::string>> usage = {
+        {"check"}, {"check", "clean.cir", "50", "extra"}, {"check", "clean.cir", "abc"},
+        {"check", "clean.cir", "--format", "xml"}};
+    for (const auto& args : usage) EXPECT_EQ(2, run_tool(args, dir).status) << args.back();
 }
 
 TEST(cli, spice_writes_the_netlist_to_stdout_or_a_file) {
     std::string dir = scratch_dir();
-    cli_run out = cli(dir, "spice '" + divider + "' 50");
+    tool_run out = run_tool({"spice", divider, "50"}, dir);
     EXPECT_EQ(0, out.status);
     EXPECT_NE(std::string::npos, out.out.find("\nR1 n2_2 n3_2 470\n")) << out.out;
     EXPECT_NE(std::string::npos, out.out.find("\n.ac lin 1 50 50\n")) << out.out;
-    EXPECT_EQ(0, cli(dir, "spice '" + divider + "' -o divider.sp").status);
-    EXPECT_EQ(cli(dir, "spice '" + divider + "'").out, file_read(dir + "/divider.sp"));
-    EXPECT_EQ(1, cli(dir, "spice missing.cir").status);
-    EXPECT_EQ(1, cli(dir, "spice '" + divider + "' -o no_such_dir/x.sp").status);
-    EXPECT_EQ(2, cli(dir, "spice").status);
-    EXPECT_EQ(2, cli(dir, "spice '" + divider + "' -o").status);
+    EXPECT_EQ(0, run_tool({"spice", divider, "-o", "divider.sp"}, dir).status);
+    EXPECT_EQ(run_tool({"spice", divider}, dir).out, file_read(dir + "/divider.sp"));
+    EXPECT_EQ(1, run_tool({"spice", "missing.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"spice", divider, "-o", "no_such_dir/x.sp"}, dir).status);
+    EXPECT_EQ(2, run_tool({"spice"}, dir).status);
+    EXPECT_EQ(2, run_tool({"spice", divider, "-o"}, dir).status);
 }
 
 // --json FILE beside the report; - is standard output only when the report
 // is not; a file that cannot be written is a problem.
 TEST(cli, json_results_beside_the_report) {
     std::string dir = scratch_dir();
-    cli_run both = cli(dir, "dc '" + divider + "' report.txt --json -");
+    tool_run both = run_tool({"dc", divider, "report.txt", "--json", "-"}, dir);
     EXPECT_EQ(0, both.status);
     EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/report.txt"));
     EXPECT_EQ(0u, both.out.rfind("{\n  \"format\": \"zolmet-results\",", 0)) << both.out;
     EXPECT_EQ("WARNING: unknown element (ignored): X9\n", both.err);
-    EXPECT_EQ(0, cli(dir, "ac '" + divider + "' - 50 --json r.json").status);
+    EXPECT_EQ(0, run_tool({"ac", divider, "-", "50", "--json", "r.json"}, dir).status);
     EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"analysis\": \"ac\""));
-    EXPECT_EQ(1, cli(dir, "dc missing.cir report.txt --json r.json").status);
+    EXPECT_EQ(1, run_tool({"dc", "missing.cir", "report.txt", "--json", "r.json"}, dir).status);
     EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
-    EXPECT_EQ(1, cli(dir, "dc '" + divider + "' report.txt --json no_such_dir/r.json").status);
-    EXPECT_EQ(2, cli(dir, "dc '" + divider + "' - --json -").status);
-    EXPECT_EQ(2, cli(dir, "dc '" + divider + "' report.txt --json").status);
+    EXPECT_EQ(1, run_tool({"dc", divider, "report.txt", "--json", "no_such_dir/r.json"}, dir).status);
+    EXPECT_EQ(2, run_tool({"dc", divider, "-", "--json", "-"}, dir).status);
+    EXPECT_EQ(2, run_tool({"dc", divider, "report.txt", "--json"}, dir).status);
 }
 
 TEST(cli, help_and_version_exit_0_on_stdout) {
     std::string dir = scratch_dir();
-    cli_run help = cli(dir, "--help");
+    tool_run help = run_tool({"--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ("", help.err);
     EXPECT_NE(std::string::npos, help.out.find("zolmet dc CIRCUIT REPORT"));
@@ -200,10 +217,19 @@ TEST(cli, help_and_version_exit_0_on_stdout) {
     EXPECT_NE(std::string::npos, help.out.find("zolmet check CIRCUIT [FREQ] [--format text|json]"));
     EXPECT_NE(std::string::npos, help.out.find("zolmet spice CIRCUIT [FREQ] [-o OUT]"));
 
-    cli_run version = cli(dir, "--version");
+    tool_run version = run_tool({"--version"}, dir);
     EXPECT_EQ(0, version.status);
     EXPECT_EQ("", version.err);
     EXPECT_EQ("zolmet (ZOLMET30) 3.0\n", version.out);
+}
+
+// A run that cannot solve one of its systems is a run that ended early.
+TEST(cli, exit_status_tells_whether_a_system_could_be_solved) {
+    EXPECT_EQ(0, run_tool({"dc", golden_dir + "solve_divider.cir", "-"}).status);
+    EXPECT_EQ(1, run_tool({"dc", golden_dir + "solve_high_resistance.cir", "-"}).status);
+    EXPECT_EQ(1, run_tool({"dc", golden_dir + "solve_wire_mesh.cir", "-"}).status);
+    EXPECT_EQ(1, run_tool({"ac", golden_dir + "solve_capacitor_node.cir", "-", "0"}).status);
+    EXPECT_EQ(0, run_tool({"ac", golden_dir + "solve_wire_mesh.cir", "-", "50"}).status);
 }
 
 }  // namespace

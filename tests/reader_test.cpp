@@ -14,62 +14,21 @@ namespace {
 
 using namespace zolmet_test;
 
-// The report up to the first section after the reader's two listings.
+// The reader's two listings in a report.
 std::string reader_part(const std::string& report) {
-    size_t end = report.find("*** SHORT CIRCUITS\n");
-    if (end == std::string::npos) end = report.find("*** NODES\n");
-    return report.substr(0, end);
+    return section(report, "*** TERMINALS") + section(report, "*** ELEMENTS");
 }
 
-TEST(reader, divider_dc_listings_as_worked_out) {
-    run_result r = analyze_file(ZOLMET_TEST_DIR "/golden/reader_divider.cir");
-    EXPECT_EQ(
-        "*** TERMINALS\n"
-        "term 1,2:  [E1  1,1] [W_A1 2,2]\n"
-        "term 2,2:  [W_A1 1,2] [R1  3,2] [R_V2 3,2]\n"
-        "term 3,2:  [R1  2,2] [R2  3,1] [R_V2 2,2]\n"
-        "term 1,1:  [E1  1,2] [W1  3,1] [G1  _,_]\n"
-        "term 3,1:  [R2  3,2] [W1  1,1]\n"
-        "term _,_:  [G1  1,1]\n"
-        "\n"
-        "*** ELEMENTS\n"
-        "E1   1,2 1,1  10\n"
-        "W_A1  1,2 2,2\n"
-        "R1   2,2 3,2  470\n"
-        "R_V2  2,2 3,2  1e6\n"
-        "R2   3,2 3,1  220\n"
-        "W1   3,1 1,1\n"
-        "G1   1,1 _,_\n"
-        "\n",
-        reader_part(r.report));
-    EXPECT_EQ(std::vector<std::string>{"WARNING: unknown element (ignored): X9"}, r.boxes);
-}
-
-// With the capacitor kept there are eight elements; the sort's gaps differ
-// and the two parallel resistors end the other way round.
-TEST(reader, divider_ac_keeps_the_capacitor_and_swaps_the_parallel_resistors) {
-    run_result r = analyze_file(ZOLMET_TEST_DIR "/golden/reader_divider.cir", 50);
-    EXPECT_EQ(
-        "*** TERMINALS\n"
-        "term 1,2:  [E1  1,1] [W_A1 2,2]\n"
-        "term 2,2:  [W_A1 1,2] [R1  3,2] [R_V2 3,2]\n"
-        "term 3,2:  [R1  2,2] [R2  3,1] [C1  3,1] [R_V2 2,2]\n"
-        "term 1,1:  [E1  1,2] [W1  3,1] [G1  _,_]\n"
-        "term 3,1:  [R2  3,2] [W1  1,1] [C1  3,2]\n"
-        "term _,_:  [G1  1,1]\n"
-        "\n"
-        "*** ELEMENTS\n"
-        "E1   1,2 1,1  10\n"
-        "W_A1  1,2 2,2\n"
-        "R_V2  2,2 3,2  1e6\n"
-        "R1   2,2 3,2  470\n"
-        "R2   3,2 3,1  220\n"
-        "C1   3,2 3,1  1e-6\n"
-        "W1   3,1 1,1\n"
-        "G1   1,1 _,_\n"
-        "\n",
-        reader_part(r.report));
-    EXPECT_EQ(std::vector<std::string>{"WARNING: unknown element (ignored): X9"}, r.boxes);
+// The worked divider's listings are those of its golden reports. In AC the
+// capacitor is kept: with eight elements the sort's gaps differ and the two
+// parallel resistors end the other way round.
+TEST(reader, divider_listings_as_worked_out) {
+    for (const char* mode : {"dc", "ac-50"}) {
+        run_result r = analyze_file(divider, mode[0] == 'a' ? 50 : -1);
+        std::string expected = golden_dir + "divider." + mode;
+        EXPECT_EQ(reader_part(file_read(expected + ".out")), reader_part(r.report)) << mode;
+        EXPECT_EQ(lines_of(file_read(expected + ".boxes")), r.boxes) << mode;
+    }
 }
 
 struct no_element_case {
@@ -108,7 +67,7 @@ std::string with_crlf(const std::string& text) {
 TEST(reader, crlf_line_ends_read_like_lf) {
     namespace fs = std::filesystem;
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(ZOLMET_TEST_DIR "/golden")) {
+    for (const auto& entry : fs::directory_iterator(golden_dir)) {
         std::string name = entry.path().filename().string();
         if (name.rfind("reader_", 0) != 0 || entry.path().extension() != ".cir") continue;
         files++;
@@ -124,13 +83,6 @@ TEST(reader, crlf_line_ends_read_like_lf) {
     EXPECT_GT(files, 0);
 }
 
-// Terminal number t (0..99), named so that the terminal order is the index
-// order: rows from j down to a, columns from 0 up to 9.
-std::string grid_name(int t) {
-    return std::string(1, static_cast<char>('0' + t % 10)) + "," +
-           static_cast<char>('j' - t / 10);
-}
-
 // A source with a wire across it between terminals 0 and 1 (so that the run
 // ends at the short circuit, right after the reader), then one resistor for
 // each further pair of terminals, up to terminal count - 1.
@@ -144,8 +96,8 @@ std::string hundred_terminals() {
 
 std::string hundred_terminals_listing() {
     std::string text = "*** TERMINALS\n";
-    text += "term 0,j:  [E1  1,j] [W1  1,j]\n";
-    text += "term 1,j:  [E1  0,j] [W1  0,j]\n";
+    text += "term 0,9:  [E1  1,9] [W1  1,9]\n";
+    text += "term 1,9:  [E1  0,9] [W1  0,9]\n";
     char line[64];
     for (int k = 1; k < 50; k++) {
         std::string r = "R" + std::to_string(k);
@@ -159,25 +111,25 @@ std::string hundred_terminals_listing() {
     return text + "\n";
 }
 
-const char* const short_section = "*** SHORT CIRCUITS\nshort 0,j 1,j 0,j\n\n";
+const char* const short_section = "*** SHORT CIRCUITS\nshort 0,9 1,9 0,9\n\n";
 
 TEST(reader, exactly_100_terminals_are_read_in_full_and_the_run_goes_on) {
     run_result r = analyze(hundred_terminals());
     EXPECT_EQ(std::vector<std::string>{"ERROR: too many terminals"}, r.boxes);
     std::string report = r.report;
-    EXPECT_EQ(hundred_terminals_listing(), report.substr(0, report.find("*** ELEMENTS\n")));
+    EXPECT_EQ(hundred_terminals_listing(), section(report, "*** TERMINALS"));
     ASSERT_GE(report.size(), std::string(short_section).size());
     EXPECT_EQ(short_section, report.substr(report.size() - std::string(short_section).size()));
 }
 
 TEST(reader, lines_that_are_dropped_register_no_101st_terminal) {
-    run_result r = analyze(hundred_terminals() + "V9 0,0 0,j\nC9 0,0 0,j 1\n");
+    run_result r = analyze(hundred_terminals() + "V9 a,a 0,9\nC9 a,a 0,9 1\n");
     EXPECT_EQ(std::vector<std::string>{"ERROR: too many terminals"}, r.boxes);
-    EXPECT_EQ(hundred_terminals_listing(), r.report.substr(0, r.report.find("*** ELEMENTS\n")));
+    EXPECT_EQ(hundred_terminals_listing(), section(r.report, "*** TERMINALS"));
 }
 
 TEST(reader, a_101st_terminal_ends_the_run_with_an_empty_report) {
-    run_result r = analyze(hundred_terminals() + "R50 0,0 0,j 1\n");
+    run_result r = analyze(hundred_terminals() + "R50 a,a 0,9 1\n");
     EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
     EXPECT_EQ((std::vector<std::string>{"ERROR: too many terminals",
                                         "ERROR: the circuit has more than 100 terminals; it is not analysed"}),
@@ -192,13 +144,9 @@ std::string elements(int count) {
     return text;
 }
 
+// The number of lines of the element listing.
 int element_lines(const std::string& report) {
-    size_t start = report.find("*** ELEMENTS\n");
-    size_t end = report.find("\n\n", start);
-    if (start == std::string::npos || end == std::string::npos) return -1;
-    int lines = 0;
-    for (size_t i = start; i <= end; i++) lines += report[i] == '\n';
-    return lines - 1;
+    return static_cast<int>(section_lines(report, "*** ELEMENTS").size());
 }
 
 const std::vector<std::string> full_element_boxes = {"ERROR: insufficient space in list elems",

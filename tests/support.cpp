@@ -3,8 +3,6 @@
 
 #include "tests/support.h"
 
-
-
 #include "analysis/run/analyze.h"
 #include "platform/message_box.h"
 
@@ -27,11 +25,11 @@ box_recorder::~box_recorder() { zolmet::set_box_presenter(nullptr); }
 
 const std::vector<std::string>& box_recorder::texts() const { return recorded; }
 
-run_result analyze_file(const std::string& path, double freq) {
-    std::string report = scratch_dir() + "/report.txt";
+run_result analyze_file(const std::string& path, double freq, const std::string& report_path) {
+    std::string report = report_path.empty() ? scratch_dir() + "/report.txt" : report_path;
     box_recorder boxes;
     run_result r;
-    r.outcome = freq < 0 ? zolmet::DC_analyze_circuit(path.c_str(), report.c_str())
+    r.outcome = freq == DC ? zolmet::DC_analyze_circuit(path.c_str(), report.c_str())
                          : zolmet::AC_analyze_circuit(path.c_str(), report.c_str(), freq);
     r.report = file_read(report);
     r.boxes = boxes.texts();

@@ -1,5 +1,7 @@
-// Helpers shared by the tests: running an analysis on a description held in
-// a string, recording message boxes, and reading and writing files.
+// Helpers shared by the tests: the paths of the test circuits, reading the
+// report by its sections, files and scratch directories, runs of the
+// command-line tool, recording message boxes and analysis runs in-process.
+// Each helper has one meaning wherever it is used.
 #ifndef ZOLMET_TESTS_SUPPORT_H
 #define ZOLMET_TESTS_SUPPORT_H
 
@@ -7,6 +9,69 @@
 #include <vector>
 
 namespace zolmet_test {
+
+// The worked divider: the one description of it, whose expected reports are
+// tests/golden/divider.dc.out and tests/golden/divider.ac-50.out.
+inline const std::string divider = ZOLMET_EXAMPLES_DIR "/divider.cir";
+inline const std::string golden_dir = ZOLMET_TEST_DIR "/golden/";
+
+// The frequency argument that asks for a DC run; every other value, a
+// negative one too, is the frequency of an AC run.
+constexpr double DC = -1;
+
+// Reports (support_files.cpp). A section runs from its title line ("*** "
+// at the start of a line) up to the next title line or the end of the
+// report; the empty line that closes it belongs to it.
+
+// The section whose title line is title ("*** NODES"); "" when there is none.
+std::string section(const std::string& report, const std::string& title);
+
+// The lines of that section between its title line and the empty line
+// that closes it.
+std::vector<std::string> section_lines(const std::string& report, const std::string& title);
+
+// The report's sections with the titles of the sections that expected
+// holds, in the order of expected: what a file of expected sections
+// (NAME.dc.sections, NAME.ac-FREQ.sections) is compared with.
+std::string sections_like(const std::string& report, const std::string& expected);
+
+// The title line of the report's last section; "" when it has none.
+std::string last_title(const std::string& report);
+
+// The lines of text without their line ends; empty lines are kept, and a
+// last line without a line end counts as a line.
+std::vector<std::string> lines_of(const std::string& text);
+
+// Terminal t (0 .. 99) of a 10 x 10 grid: "x,y" with x = t % 10 and
+// y = 9 - t / 10, so that the terminal order is the order of t.
+std::string grid_name(int t);
+
+// Files (support_files.cpp).
+std::string file_read(const std::string& path);
+void file_write(const std::string& path, const std::string& text);
+
+// A fresh, empty directory for one test.
+std::string scratch_dir();
+
+// The command-line tool, run as its own process (support_files.cpp).
+struct tool_run {
+    int status;  // exit status; -1 when the tool did not exit (killed or over its time)
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with args in the working directory dir (the test's own
+// when empty), input on its standard input. A run that takes more than two
+// minutes is stopped and fails.
+tool_run run_tool(const std::vector<std::string>& args, const std::string& dir = "",
+                  const std::string& input = "");
+
+// The tool's arguments for a DC run (freq is DC) or an AC run at freq of
+// the description circuit, writing the report to report.
+std::vector<std::string> analysis_args(const std::string& circuit, const std::string& report,
+                                       double freq);
+
+// Message boxes and in-process runs (support.cpp, with the analysis library).
 
 // Records the text of every message box while it lives.
 class box_recorder {
@@ -16,24 +81,19 @@ public:
     const std::vector<std::string>& texts() const;
 };
 
-std::string file_read(const std::string& path);
-void file_write(const std::string& path, const std::string& text);
-
-// A fresh, empty directory for one test.
-std::string scratch_dir();
-
 struct run_result {
     int outcome;                     // RUN_COMPLETE or RUN_ENDED
     std::string report;              // the report file's content
     std::vector<std::string> boxes;  // texts of the message boxes shown
 };
 
-// Runs a DC analysis (freq < 0) or an AC analysis at freq of the circuit
+// Runs a DC analysis (freq is DC) or an AC analysis at freq of the circuit
 // description text.
-run_result analyze(const std::string& description, double freq = -1);
+run_result analyze(const std::string& description, double freq = DC);
 
-// The same for a description file.
-run_result analyze_file(const std::string& path, double freq = -1);
+// The same for a description file; the report goes to report_path, or to a
+// scratch file when that is empty.
+run_result analyze_file(const std::string& path, double freq = DC, const std::string& report_path = "");
 
 }  // namespace zolmet_test
 

@@ -3,6 +3,7 @@
 
 #include "analysis/model/reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,18 +14,21 @@ namespace zolmet {
 
 namespace {
 
-constexpr int LINE_MAX = 79;   // characters taken by one read
+constexpr int PIECE_MAX = 79;   // characters taken by one read
 constexpr int TOKEN_MAX = 30;  // characters of one token
 constexpr int TOKENS_MAX = 10;
 
-// Reads the next piece of at most LINE_MAX characters, up to and including the
-// line end, into line; false at the end of the stream. A carriage return
-// directly before a line end belongs to the line end (descriptions saved
-// with CR LF line ends read like text files on their own platform).
-bool read_piece(FILE* fp, std::string& line) {
-    line.clear();
+// The UTF-8 byte-order mark that many editors write at the start of a
+// text file; it is no part of the first line.
+const char* const byte_order_mark = "\xEF\xBB\xBF";
+
+// Reads on into line up to PIECE_MAX characters, up to and including the
+// line end. A carriage return directly before a line end belongs to the
+// line end (descriptions saved with CR LF line ends read like text files on
+// their own platform).
+void piece_append(FILE* fp, std::string& line) {
     int c = 0;
-    while (static_cast<int>(line.size()) < LINE_MAX && (c = std::getc(fp)) != EOF) {
+    while (static_cast<int>(line.size()) < PIECE_MAX && (c = std::getc(fp)) != EOF) {
         if (c == '\r') {
             int next = std::getc(fp);
             if (next == '\n') c = '\n';
@@ -32,6 +36,19 @@ bool read_piece(FILE* fp, std::string& line) {
         }
         line += static_cast<char>(c);
         if (c == '\n') break;
+    }
+}
+
+// Reads the next piece of the description into line; false at the end of
+// the stream (or at a read error, which the caller tells apart). The first
+// piece of the file drops a byte-order mark at its very start and is then
+// read on, so that the pieces fall where they would without the mark.
+bool read_piece(FILE* fp, std::string& line, bool file_start) {
+    line.clear();
+    piece_append(fp, line);
+    if (file_start && line.compare(0, 3, byte_order_mark) == 0) {
+        line.erase(0, 3);
+        if (line.empty() || line.back() != '\n') piece_append(fp, line);
     }
     return !line.empty();
 }
@@ -75,10 +92,30 @@ int tokens_needed(char k) {
     return kind_has_value(k) ? 4 : 3;
 }
 
+// The terminals by name: an open-addressed hash table keyed by the name's
+// characters (at most three, none of them zero) packed into a number,
+// emptied at the start of every description.
+constexpr int TERM_SLOTS = 256;  // over twice TERM_MAX, so probe runs stay short
+std::uint32_t slot_key[TERM_SLOTS];
+index slot_term[TERM_SLOTS];  // -1: empty
+
+std::uint32_t name_key(const std::string& name) {
+    std::uint32_t key = 0;
+    for (unsigned char c : name) key = key << 8 | c;
+    return key;
+}
+
+// The slot holding the name's key, or the empty slot where it would go.
+int slot_of(std::uint32_t key) {
+    int s = static_cast<int>((key * 2654435761u) >> 24);
+    while (slot_term[s] >= 0 && slot_key[s] != key) s = (s + 1) % TERM_SLOTS;
+    return s;
+}
+
+// A name of TERM_NAME characters or more is never stored, so never found.
 int term_find(const std::string& name) {
-    for (int t = 0; t < term_n; t++)
-        if (std::strcmp(name.c_str(), term_xy[t]) == 0) return t;
-    return -1;
+    if (name.size() >= TERM_NAME) return -1;
+    return slot_term[slot_of(name_key(name))];
 }
 
 // Registers the terminal when it is new; returns its index.
@@ -87,6 +124,9 @@ int term_register(const std::string& name) {
     if (t >= 0) return t;
     t = term_n;
     std::strncpy(term_xy[t], name.c_str(), TERM_NAME);
+    int s = slot_of(name_key(name));
+    slot_key[s] = name_key(name);
+    slot_term[s] = static_cast<index>(t);
     term_elems[t] = -1;
     term_n++;
     if (term_n == TERM_MAX) show_error("ERROR: too many terminals");
@@ -139,12 +179,13 @@ bool tables_take(const std::string terminal[2]) {
 }  // namespace
 
 int circuit_create(FILE* fp) {
+    for (int s = 0; s < TERM_SLOTS; s++) slot_term[s] = -1;
     term_n = 0;
     elems_n = 0;
     elem_n = 0;
     std::string line;
     std::string av[TOKENS_MAX];
-    while (read_piece(fp, line)) {
+    for (bool file_start = true; read_piece(fp, line, file_start); file_start = false) {
         int ac = tokenize(line, av);
         if (ac == 0) continue;
         char first = av[0][0];
@@ -179,38 +220,40 @@ int circuit_create(FILE* fp) {
         elem_n++;
         if (elem_n == ELEM_MAX) show_error("ERROR: too many elements");
     }
+    // A read error is no end of the file: the rest of the circuit is unknown.
+    if (std::ferror(fp)) {
+        show_error("ERROR: cannot read input file");
+        return 1;
+    }
     orders_create();
-    std::fprintf(fp_debug, "*** TERMINALS\n");
+    print(fp_debug, "*** TERMINALS\n");
     term_fprint(fp_debug);
-    std::fprintf(fp_debug, "*** ELEMENTS\n");
+    print(fp_debug, "*** ELEMENTS\n");
     elem_fprint(fp_debug);
     return 0;
 }
 
-void term_fprint(FILE* fp) {
+void term_fprint(report_stream* fp) {
     for (int o = 0; o < term_n; o++) {
         int t = term_order[o];
-        std::fprintf(fp, "term %s: ", term_xy[t]);
+        print(fp, "term ", term_xy[t], ": ");
         for_each_cell(term_elems[t], elems_next, [&](int s) {
             int e = elems_elem[s];
-            std::fprintf(fp, " [%-3s", elem_name[e]);
-            std::fprintf(fp, " %s]", term_xy[other_terminal(e, t)]);
+            print(fp, " [", left_3{elem_name[e]}, ' ', term_xy[other_terminal(e, t)], ']');
         });
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
-void elem_fprint(FILE* fp) {
+void elem_fprint(report_stream* fp) {
     for (int o = 0; o < elem_n; o++) {
         int e = elem_order[o];
-        std::fprintf(fp, "%-3s ", elem_name[e]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[0][e]]);
-        std::fprintf(fp, " %s", term_xy[elem_terms[1][e]]);
-        if (kind_has_value(elem_kind(e))) std::fprintf(fp, "  %s", elem_value[e]);
-        std::fprintf(fp, "\n");
+        print(fp, left_3{elem_name[e]}, "  ", term_xy[elem_terms[0][e]], ' ', term_xy[elem_terms[1][e]]);
+        if (kind_has_value(elem_kind(e))) print(fp, "  ", elem_value[e]);
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

@@ -4,17 +4,21 @@
 
 #include <cstdio>
 
+#include "analysis/text/report_stream.h"
+
 namespace zolmet {
 
-// Reads the description fp to its end into the terminal and element tables,
+// Reads the description fp to its end into the terminal and element tables
+// (a UTF-8 byte-order mark at the very start of the file is skipped),
 // builds term_order and elem_order, and writes "*** TERMINALS" and
 // "*** ELEMENTS" with their listings to fp_debug. Returns 0 to go on, 1 when
-// the circuit needs more terminals or elements than the tables hold: the
-// run must end, since a truncated circuit would give wrong results.
+// the circuit needs more terminals or elements than the tables hold or the
+// stream could not be read to its end: the run must end, since a truncated
+// circuit would give wrong results.
 int circuit_create(FILE* fp);
 
-void term_fprint(FILE* fp);  // terminal listing, in term_order
-void elem_fprint(FILE* fp);  // element listing, in elem_order
+void term_fprint(report_stream* fp);  // terminal listing, in term_order
+void elem_fprint(report_stream* fp);  // element listing, in elem_order
 
 // Builds term_order and elem_order from the tables (the reader's step 3).
 void orders_create();

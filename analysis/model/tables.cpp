@@ -7,8 +7,8 @@
 namespace zolmet {
 
 FILE* fp_in;
-FILE* fp_out;
-FILE* fp_debug;
+report_stream* fp_out;
+report_stream* fp_debug;
 int anal;
 double omega;
 

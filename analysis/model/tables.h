@@ -14,6 +14,8 @@
 
 namespace zolmet {
 
+class report_stream;
+
 using index = std::int16_t;  // table index or count; -1 for none
 using direc = std::int16_t;  // +1 along a direction, -1 against it
 using real = double;
@@ -42,9 +44,9 @@ constexpr int ANAL_AC = 1;
 
 // Run globals, set by the run driver before any stage.
 extern FILE* fp_in;     // the circuit description, open for reading
-extern FILE* fp_out;    // the report, open for writing
-extern FILE* fp_debug;  // the same stream as fp_out: stage titles and listings
-extern int anal;        // the kind of run: ANAL_DC or ANAL_AC
+extern report_stream* fp_out;    // the report, open for writing
+extern report_stream* fp_debug;  // the same stream as fp_out: stage titles and listings
+extern int anal;                 // the kind of run: ANAL_DC or ANAL_AC
 extern double omega;    // AC: 2 pi times the frequency; a DC run leaves it
 
 // Terminals, 0 .. term_n-1. Filled by the reader.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/message_box.h"
+
 namespace zolmet {
 
 namespace {
@@ -58,6 +60,13 @@ phasor phasor_of(const char* text) {
     if (!read_number(text, &p.Re, &rest)) return p;
     if (*rest == ',') read_number(rest + 1, &p.Im, &rest);
     return p;
+}
+
+int value_refused(int e) {
+    std::string text = std::string("ERROR: ") + elem_name[e] +
+                       " divides by zero or overflows (check its value and the frequency)";
+    show_error(text.c_str());
+    return 1;
 }
 
 }  // namespace zolmet

@@ -16,6 +16,11 @@ double value_of(const char* text, const char** end = nullptr);
 // is read, and the imaginary part only when a comma follows it at once.
 phasor phasor_of(const char* text);
 
+// An element whose value (with the frequency) gives no finite coefficient,
+// or no finite listed value: the message that names it, and 1 (the run
+// ends, rather than fill a system or the report with infinities).
+int value_refused(int e);
+
 }  // namespace zolmet
 
 #endif

@@ -17,7 +17,7 @@ int bran_sense(int e, int t) {
 
 }  // namespace
 
-void KCL_fprint(FILE* fp) {
+void KCL_fprint(report_stream* fp) {
     int dir[BRAN_MAX];  // sign of each branch current in the terminal's equation
     for (int b = 0; b < bran_n; b++) dir[b] = 0;
     for (int o = 0; o < term_n; o++) {
@@ -33,20 +33,20 @@ void KCL_fprint(FILE* fp) {
         if (f == 0 || grounded) continue;
         for_each_term_elem(t, [&](int e) { dir[elem_bran[e]] = bran_sense(e, t) * bran_i_dir[elem_bran[e]]; });
 
-        std::fprintf(fp, "term %s ", term_xy[t]);
+        print(fp, "term ", term_xy[t], ' ');
         for (int b = 0; b < bran_n; b++)
-            if (dir[b] != 0) std::fprintf(fp, "%cI%d", "-?+"[dir[b] + 1], b + 1);
-        std::fprintf(fp, "=0");
+            if (dir[b] != 0) print(fp, term_sign(dir[b]), 'I', b + 1);
+        print(fp, "=0");
         if (anal == ANAL_AC) {
             for (int b = 0; b < bran_n; b++)
                 if (dir[b] != 0)
-                    std::fprintf(fp, " %cI%d=%G,%G", "-? "[dir[b] + 1], b + 1, dir[b] * bran_I[b].Re,
-                                 dir[b] * bran_I[b].Im);
+                    print(fp, ' ', value_sign(dir[b]), 'I', b + 1, '=', general_G{dir[b] * bran_I[b].Re}, ',',
+                          general_G{dir[b] * bran_I[b].Im});
         }
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
         for (int b = 0; b < bran_n; b++) dir[b] = 0;
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

@@ -1,8 +1,7 @@
 // The voltage law listing: walks round the windows of the drawing, each
 // written as a balance of element voltages with its values.
 
-#include <cstdarg>
-#include <string>
+#include <cmath>
 
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
@@ -70,29 +69,17 @@ bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
     return true;
 }
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, args);
-    va_end(args);
-    std::string text(n > 0 ? n : 0, '\0');
-    std::vsnprintf(&text[0], text.size() + 1, fmt, again);
-    va_end(again);
-    return text;
-}
-
 // The terms of element e1 crossed in the walk: its branch b1 travelled in
 // direction dir, and the element itself from its terminal 0 to 1 when s is +1.
-void terms_append(int e1, int b1, int dir, int s, std::string& eq, std::string& values) {
+// False, with nothing appended, when a value to list is not finite: an
+// intermediate product can overflow although the voltage itself would not.
+bool terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* values) {
     const char* name = elem_name[e1];
     char k = elem_kind(e1);
     if (anal == ANAL_DC) {
-        if (k == 'R') eq += format("%cI%d*%s", "-?+"[dir * bran_i_dir[b1] + 1], b1 + 1, name);
-        else if (k == 'E') eq += format("%c%s", "-?+"[s + 1], name);
-        return;
+        if (k == 'R') print(eq, term_sign(dir * bran_i_dir[b1]), 'I', b1 + 1, '*', name);
+        else if (k == 'E') print(eq, term_sign(s), name);
+        return true;
     }
     phasor I = bran_I[b1];
     if (k == 'R' || k == 'C' || k == 'L') {
@@ -108,17 +95,23 @@ void terms_append(int e1, int b1, int dir, int s, std::string& eq, std::string& 
             re = -dir * val * omega * I.Im;
             im = dir * val * omega * I.Re;
         }
-        eq += format("%cV%s", "-?+"[dir + 1], name);
-        values += format(" %cV%s=%G,%G", "-? "[dir + 1], name, re, im);
+        if (!std::isfinite(re) || !std::isfinite(im)) return false;
+        print(eq, term_sign(dir), 'V', name);
+        print(values, ' ', value_sign(dir), 'V', name, '=', general_G{re}, ',', general_G{im});
     } else if (k == 'E') {
         phasor Val = phasor_of(elem_value[e1]);
-        eq += format("%c%s", "-?+"[s + 1], name);
-        values += format(" %c%s=%G,%G", "-? "[s + 1], name, s * Val.Re, s * Val.Im);
+        double re = s * Val.Re, im = s * Val.Im;
+        if (!std::isfinite(re) || !std::isfinite(im)) return false;
+        print(eq, term_sign(s), name);
+        print(values, ' ', value_sign(s), name, '=', general_G{re}, ',', general_G{im});
     }
+    return true;
 }
 
-void loop_fprint(FILE* fp, const kvl_walk& w, int t) {
-    std::string kvl_terms, kvl_eq, kvl_values;
+// Writes the loop's line; 1 without writing it (message shown) when one of
+// its values is not finite.
+int loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
+    text_buffer kvl_terms, kvl_eq, kvl_values;
     int t0 = t, r0 = -1;
     for (int k = 0; k < w.bn; k++) {
         int b1 = w.bran[k];
@@ -131,14 +124,15 @@ void loop_fprint(FILE* fp, const kvl_walk& w, int t) {
             int r1 = (elem_rot(e1) + 1 - s) % 4;
             int t1 = s == -1 ? elem_terms[0][e1] : elem_terms[1][e1];
             // Corners: the terminals where the heading changes.
-            if (r1 != r0) kvl_terms += format(" %s", term_xy[t0]);
+            if (r1 != r0) print(&kvl_terms, ' ', term_xy[t0]);
             t0 = t1;
             r0 = r1;
-            terms_append(e1, b1, w.dir[k], s, kvl_eq, kvl_values);
+            if (!terms_append(e1, b1, w.dir[k], s, &kvl_eq, &kvl_values)) return value_refused(e1);
         }
     }
-    kvl_terms += format(" %s", term_xy[t0]);
-    std::fprintf(fp, "loop %s: %s=0 %s\n", kvl_terms.c_str(), kvl_eq.c_str(), kvl_values.c_str());
+    print(&kvl_terms, ' ', term_xy[t0]);
+    print(fp, "loop ", kvl_terms.text, ": ", kvl_eq.text, "=0 ", kvl_values.text, '\n');
+    return 0;
 }
 
 }  // namespace
@@ -154,8 +148,9 @@ int elem_rot(int e) {
 // takes part in no later walk, so the walks follow the windows of the
 // drawing one after the other. A walk that comes back over its own first
 // branch (a dead end) writes nothing, and neither does one that never
-// comes back to its start.
-void KVL_fprint(FILE* fp) {
+// comes back to its start. Returns 1 when a loop's value is not finite
+// (message shown; the run must end), 0 otherwise.
+int KVL_fprint(report_stream* fp) {
     int bran_mark[BRAN_MAX];
     for (int b = 0; b < bran_n; b++) bran_mark[b] = 0;
     kvl_walk w;
@@ -168,9 +163,10 @@ void KVL_fprint(FILE* fp) {
         bran_mark[b] = 1;
         if (!closed) continue;
         if (w.bn > 1 && w.bran[w.bn - 1] == w.bran[0]) continue;
-        loop_fprint(fp, w, t);
+        if (loop_fprint(fp, w, t) == 1) return 1;
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
+    return 0;
 }
 
 }  // namespace zolmet

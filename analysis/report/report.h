@@ -2,14 +2,16 @@
 #ifndef ZOLMET_ANALYSIS_REPORT_REPORT_H
 #define ZOLMET_ANALYSIS_REPORT_REPORT_H
 
-#include <cstdio>
+#include "analysis/text/report_stream.h"
 
 namespace zolmet {
 
-void node_v_fprint(FILE* fp);  // one line per node: voltage and terminals
-void bran_i_fprint(FILE* fp);  // one line per branch: current and its chain
-void KCL_fprint(FILE* fp);     // current law at each terminal where branches meet
-void KVL_fprint(FILE* fp);     // voltage law around the loops of the drawing
+void node_v_fprint(report_stream* fp);  // one line per node: voltage and terminals
+void bran_i_fprint(report_stream* fp);  // one line per branch: current and its chain
+void KCL_fprint(report_stream* fp);     // current law at each terminal where branches meet
+// Voltage law around the loops of the drawing; 1 when a listed value is not
+// finite (message naming the element shown; the run must end), else 0.
+int KVL_fprint(report_stream* fp);
 
 // Orientation code of element e on the grid: 0 x grows, 1 y falls, 2 x
 // falls, 3 y grows, from its first terminal to its second.

@@ -8,29 +8,29 @@
 
 namespace zolmet {
 
-void node_v_fprint(FILE* fp) {
+void node_v_fprint(report_stream* fp) {
     for (int n = 0; n < node_n; n++) {
-        std::fprintf(fp, "node %2d: ", n);
-        if (anal == ANAL_DC) std::fprintf(fp, "%+13.6e ", node_v[n]);
-        else std::fprintf(fp, "%+13.6e,%-+13.6e ", node_V[n].Re, node_V[n].Im);
+        print(fp, "node ", int_2{n}, ": ");
+        if (anal == ANAL_DC) print(fp, signed_sci_13_6{node_v[n]}, ' ');
+        else print(fp, signed_sci_13_6{node_V[n].Re}, ',', signed_sci_13_6_left{node_V[n].Im}, ' ');
         for_each_cell(node_terms[n], terms_next, [&](int c) {
             const char* name = term_xy[terms_term[c]];
-            if (std::strcmp(name, "_,_") != 0) std::fprintf(fp, " %s", name);
+            if (std::strcmp(name, "_,_") != 0) print(fp, ' ', name);
         });
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
-void bran_i_fprint(FILE* fp) {
+void bran_i_fprint(report_stream* fp) {
     for (int b = 0; b < bran_n; b++) {
-        std::fprintf(fp, "bran %2d", b + 1);
-        if (anal == ANAL_DC) std::fprintf(fp, "%c %+13.6e ", "-++"[bran_i_dir[b] + 1], bran_i[b]);
-        else std::fprintf(fp, ": %+13.6e,%-+13.6e ", bran_I[b].Re, bran_I[b].Im);
+        print(fp, "bran ", int_2{b + 1});
+        if (anal == ANAL_DC) print(fp, current_sign(bran_i_dir[b]), ' ', signed_sci_13_6{bran_i[b]}, ' ');
+        else print(fp, ": ", signed_sci_13_6{bran_I[b].Re}, ',', signed_sci_13_6_left{bran_I[b].Im}, ' ');
         bran_chain_fprint(fp, b);
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

@@ -23,13 +23,22 @@ enum run_stage {
 run_stage last_run_stage();
 
 // Reads file_in, writes the report to file_out (both paths used as given).
+// RUN_ENDED, after a message, also when file_out is file_in itself (both
+// files stay untouched), when the description cannot be read to its end,
+// when the report cannot be written completely (what reached the file
+// stays), when AC freq is not finite (no file touched), and when another
+// run is still going on (no file touched): runs never overlap. A run
+// reads and writes numbers in the C locale whatever the process's locale,
+// and leaves that locale as it found it.
 int DC_analyze_circuit(const char* file_in, const char* file_out);
 int AC_analyze_circuit(const char* file_in, const char* file_out, double freq);
 
 // The same runs writing the report to a stream that is already open (the
 // command-line tool's standard output) instead of opening a report file;
-// the run closes the stream as it would close its report file. Reopening
-// such a stream by a path would truncate whatever it already holds.
+// the run closes the stream as it would close its report file (also when
+// it is refused). Reopening such a stream by a path would truncate
+// whatever it already holds. Whether the stream writes to the description
+// is the caller's to check.
 int DC_analyze_circuit_to(const char* file_in, FILE* report);
 int AC_analyze_circuit_to(const char* file_in, FILE* report, double freq);
 

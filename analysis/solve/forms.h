@@ -4,7 +4,6 @@
 #define ZOLMET_ANALYSIS_SOLVE_FORMS_H
 
 #include <cmath>
-#include <string>
 
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
@@ -25,22 +24,12 @@ inline bool is_finite(phasor z) { return std::isfinite(z.Re) && std::isfinite(z.
 inline int solve(int n, double** a, double* x) { return gauss(n, a, x); }
 inline int solve(int n, phasor** a, phasor* x) { return AC_gauss(n, a, x); }
 
-inline void system_fprint(FILE* fp, int n, double** a, const double* x) { linear_fprint(fp, n, a, x); }
-inline void system_fprint(FILE* fp, int n, phasor** a, const phasor* x) { AC_linear_fprint(fp, n, a, x); }
+inline void system_fprint(report_stream* fp, int n, double** a, const double* x) { linear_fprint(fp, n, a, x); }
+inline void system_fprint(report_stream* fp, int n, phasor** a, const phasor* x) { AC_linear_fprint(fp, n, a, x); }
 
 // The source value of an E element: a number in DC, "re,im" in AC.
 inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
 inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
-
-// An element whose value (with the frequency) gives no finite coefficient
-// would fill the system with infinities: the run ends with a message that
-// names it.
-inline int value_refused(int e) {
-    std::string text = std::string("ERROR: ") + elem_name[e] +
-                       " divides by zero or overflows (check its value and the frequency)";
-    show_error(text.c_str());
-    return 1;
-}
 
 inline int memory_refused() {
     show_error("ERROR: insufficient memory for the equation system");

@@ -106,47 +106,26 @@ int AC_gauss(int n, phasor** a, phasor* x) {
     return all_finite(n, x) ? 0 : cannot_solve();
 }
 
-namespace {
-
-// Most coefficients of a system are 0: a +0 is written as the text its
-// format gives, without formatting it (-0 still goes through the format).
-bool is_plus_zero(double v) { return v == 0 && !std::signbit(v); }
-
-void coefficient_fprint(FILE* fp, double v) {
-    if (is_plus_zero(v)) std::fputs("   0.000", fp);
-    else std::fprintf(fp, " %7.3f", v);
+void linear_fprint(report_stream* fp, int n, double** A, const double* b) {
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++) print(fp, ' ', fixed_7_3{A[i][j]});
+        print(fp, ' ', fixed_7_3{b[i]}, '\n');
+    }
+    print(fp, '\n');
 }
 
-void AC_part_fprint(FILE* fp, double v) {
-    if (is_plus_zero(v)) std::fputs("    0.000000e+00", fp);
-    else std::fprintf(fp, "   %13.6e", v);
-}
-
-}  // namespace
-
-void linear_fprint(FILE* fp, int n, double** A, const double* b) {
+void AC_linear_fprint(report_stream* fp, int n, phasor** A, const phasor* b) {
+    print(fp, "real\n");
     for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) coefficient_fprint(fp, A[i][j]);
-        coefficient_fprint(fp, b[i]);
-        std::fputc('\n', fp);
+        for (int j = 0; j < n; j++) print(fp, "   ", sci_13_6{A[i][j].Re});
+        print(fp, "   ", sci_13_6{b[i].Re}, '\n');
     }
-    std::fprintf(fp, "\n");
-}
-
-void AC_linear_fprint(FILE* fp, int n, phasor** A, const phasor* b) {
-    std::fprintf(fp, "real\n");
+    print(fp, "imag\n");
     for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) AC_part_fprint(fp, A[i][j].Re);
-        AC_part_fprint(fp, b[i].Re);
-        std::fputc('\n', fp);
+        for (int j = 0; j < n; j++) print(fp, "   ", sci_13_6{A[i][j].Im});
+        print(fp, "   ", sci_13_6{b[i].Im}, '\n');
     }
-    std::fprintf(fp, "imag\n");
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < n; j++) AC_part_fprint(fp, A[i][j].Im);
-        AC_part_fprint(fp, b[i].Im);
-        std::fputc('\n', fp);
-    }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

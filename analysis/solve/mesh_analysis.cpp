@@ -103,7 +103,7 @@ int mesh_analysis() {
             }
         }
     }
-    std::fprintf(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");
+    print(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");
     system_fprint(fp_debug, n, Z, I);
     if (solve(n, Z, I) == 1) {
         release();

@@ -94,7 +94,7 @@ int modified_node_analysis(T* node_values) {
             r++;
         }
     }
-    std::fprintf(fp_debug, "*** MODIFIED NODE ANALYSIS EQUATIONS\n");
+    print(fp_debug, "*** MODIFIED NODE ANALYSIS EQUATIONS\n");
     system_fprint(fp_debug, n, G, v);
     int result = solve(n, G, v);
     matrix_free(G, n);

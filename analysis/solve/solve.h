@@ -2,9 +2,8 @@
 #ifndef ZOLMET_ANALYSIS_SOLVE_SOLVE_H
 #define ZOLMET_ANALYSIS_SOLVE_SOLVE_H
 
-#include <cstdio>
-
 #include "analysis/model/tables.h"
+#include "analysis/text/report_stream.h"
 
 namespace zolmet {
 
@@ -16,8 +15,8 @@ int gauss(int n, double** a, double* x);
 int AC_gauss(int n, phasor** a, phasor* x);
 
 // List a system, one row per line with its right-hand side last.
-void linear_fprint(FILE* fp, int n, double** A, const double* b);
-void AC_linear_fprint(FILE* fp, int n, phasor** A, const phasor* b);
+void linear_fprint(report_stream* fp, int n, double** A, const double* b);
+void AC_linear_fprint(report_stream* fp, int n, phasor** A, const phasor* b);
 
 // Node voltages into node_v / node_V by modified node analysis, listed under
 // "*** MODIFIED NODE ANALYSIS EQUATIONS". Return 0 to go on, 1 when the run

@@ -77,26 +77,23 @@ void bran_create() {
         bran_n++;
         if (bran_n == BRAN_MAX) show_error("ERROR: too many branches");
     }
-    std::fprintf(fp_debug, "*** BRANCHES\n");
+    print(fp_debug, "*** BRANCHES\n");
     bran_fprint(fp_debug);
 }
 
-void bran_chain_fprint(FILE* fp, int b) {
-    std::fprintf(fp, " %s", term_xy[bran_start(b)]);
-    for_each_bran_elem(b, [&](int e) {
-        std::fprintf(fp, " %-3s", elem_name[e]);
-        std::fprintf(fp, " %s", term_xy[end_side(e)]);
-    });
+void bran_chain_fprint(report_stream* fp, int b) {
+    print(fp, ' ', term_xy[bran_start(b)]);
+    for_each_bran_elem(b, [&](int e) { print(fp, ' ', left_3{elem_name[e]}, ' ', term_xy[end_side(e)]); });
 }
 
-void bran_fprint(FILE* fp) {
+void bran_fprint(report_stream* fp) {
     for (int b = 0; b < bran_n; b++) {
-        std::fprintf(fp, "bran %2d: ", b + 1);
-        std::fprintf(fp, " [%s...%s] ", term_xy[bran_start(b)], term_xy[bran_end(b)]);
+        print(fp, "bran ", int_2{b + 1}, ": ");
+        print(fp, " [", term_xy[bran_start(b)], "...", term_xy[bran_end(b)], "] ");
         bran_chain_fprint(fp, b);
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

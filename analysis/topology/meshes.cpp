@@ -57,7 +57,7 @@ int mesh_create() {
     for (int t = 0; t < term_n; t++) term_pred[t] = -1;
     for (int b = 0; b < bran_n; b++)
         if (term_pred[bran_start(b)] == -1) tree_grow(bran_start(b), term_pred, term_bran, bran_mark, &link_n);
-    std::fprintf(fp_debug, "*** SPANNING TREE\n");
+    print(fp_debug, "*** SPANNING TREE\n");
     tree_fprint(fp_debug, term_pred, term_bran);
 
     mesh_rows_release();
@@ -76,7 +76,7 @@ int mesh_create() {
         mesh_fill(mesh_B[mesh_n], b, term_pred, term_bran);
         mesh_n++;
     }
-    std::fprintf(fp_debug, "*** MESHES\n");
+    print(fp_debug, "*** MESHES\n");
     mesh_fprint(fp_debug, bran_mark);
     return 0;
 }
@@ -87,7 +87,7 @@ namespace {
 // down to the terminal being visited, line the path of the line written
 // last; a new line leaves blank the part it shares with that one.
 struct tree_walk {
-    FILE* fp;
+    report_stream* fp;
     const int* term_pred;
     const int* term_bran;
     int path[TERM_MAX];
@@ -98,13 +98,13 @@ struct tree_walk {
 void path_fprint(tree_walk& w, int depth) {
     int indent = 0;
     while (indent < w.line_n && indent <= depth && w.line[indent] == w.path[indent]) indent++;
-    if (indent >= 1) std::fprintf(w.fp, "%*s", (indent - 1) * 9 + 3, "");
+    if (indent >= 1) print(w.fp, blanks{(indent - 1) * 9 + 3});
     for (int d = indent; d <= depth; d++) {
         int t = w.path[d];
-        if (d > 0) std::fprintf(w.fp, "  %2d..", w.term_bran[t] + 1);
-        std::fprintf(w.fp, "%s", term_xy[t]);
+        if (d > 0) print(w.fp, "  ", int_2{w.term_bran[t] + 1}, "..");
+        print(w.fp, term_xy[t]);
     }
-    std::fprintf(w.fp, "\n");
+    print(w.fp, '\n');
     for (int d = 0; d <= depth; d++) w.line[d] = w.path[d];
     w.line_n = depth + 1;
 }
@@ -122,29 +122,26 @@ void subtree_fprint(tree_walk& w, int t, int depth) {
 
 }  // namespace
 
-void tree_fprint(FILE* fp, const int* term_pred, const int* term_bran) {
+void tree_fprint(report_stream* fp, const int* term_pred, const int* term_bran) {
     tree_walk w{fp, term_pred, term_bran, {}, {}, 0};
     for (int t = 0; t < term_n; t++)
         if (term_pred[t] == t) subtree_fprint(w, t, 0);
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
-void mesh_fprint(FILE* fp, const int* bran_mark) {
-    std::fprintf(fp, "bran   :");
-    for (int b = 0; b < bran_n; b++) std::fprintf(fp, " %2d", b + 1);
-    std::fprintf(fp, "\n");
-    std::fprintf(fp, "-------+");
-    for (int b = 0; b < bran_n; b++) std::fprintf(fp, "--%c", bran_mark[b] ? '-' : '*');
-    std::fprintf(fp, "\n");
+void mesh_fprint(report_stream* fp, const int* bran_mark) {
+    print(fp, "bran   :");
+    for (int b = 0; b < bran_n; b++) print(fp, ' ', int_2{b + 1});
+    print(fp, '\n');
+    print(fp, "-------+");
+    for (int b = 0; b < bran_n; b++) print(fp, "--", bran_mark[b] ? '-' : '*');
+    print(fp, '\n');
     for (int l = 0; l < mesh_n; l++) {
-        std::fprintf(fp, "mesh %2d:", l + 1);
-        for (int b = 0; b < bran_n; b++) {
-            std::fputs("  ", fp);
-            std::fputc("- +"[mesh_B[l][b] + 1], fp);
-        }
-        std::fprintf(fp, "\n");
+        print(fp, "mesh ", int_2{l + 1}, ':');
+        for (int b = 0; b < bran_n; b++) print(fp, "  ", mesh_mark(mesh_B[l][b]));
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

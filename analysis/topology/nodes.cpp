@@ -76,25 +76,25 @@ void node_create() {
         }
     }
     if (unreached_from >= 0) {
-        std::fprintf(fp_out, "*** WARNING: NO PATH TO GROUND\n");
+        print(fp_out, "*** WARNING: NO PATH TO GROUND\n");
         for (int o = unreached_from; o < term_n; o++)
-            if (term_mark[term_order[o]] == 0) std::fprintf(fp_out, " %s", term_xy[term_order[o]]);
-        std::fprintf(fp_out, "\n");
+            if (term_mark[term_order[o]] == 0) print(fp_out, ' ', term_xy[term_order[o]]);
+        print(fp_out, '\n');
     }
-    std::fprintf(fp_debug, "*** NODES\n");
+    print(fp_debug, "*** NODES\n");
     node_fprint(fp_debug);
 }
 
-void node_fprint(FILE* fp) {
+void node_fprint(report_stream* fp) {
     for (int n = 0; n < node_n; n++) {
-        std::fprintf(fp, "node %2d: ", n);
+        print(fp, "node ", int_2{n}, ": ");
         for_each_cell(node_terms[n], terms_next, [&](int c) {
-            if (terms_elem[c] != -1) std::fprintf(fp, " %-3s", elem_name[terms_elem[c]]);
-            std::fprintf(fp, " %s", term_xy[terms_term[c]]);
+            if (terms_elem[c] != -1) print(fp, ' ', left_3{elem_name[terms_elem[c]]});
+            print(fp, ' ', term_xy[terms_term[c]]);
         });
-        std::fprintf(fp, "\n");
+        print(fp, '\n');
     }
-    std::fprintf(fp, "\n");
+    print(fp, '\n');
 }
 
 }  // namespace zolmet

@@ -32,7 +32,7 @@ int position_of(const short_search& q, int t) {
 
 // Element e closes a loop between position s and the position of t1; lists
 // the loop when it runs through a voltage source.
-void loop_close(FILE* fp, short_search& q, int s, int t1, int e) {
+void loop_close(report_stream* fp, short_search& q, int s, int t1, int e) {
     int s1 = position_of(q, t1);
     for (int p = s1; p >= 0; p = q.short_prev[p]) q.term_mark[q.short_term[p]] = 2;
     int ancestor = s;
@@ -44,21 +44,20 @@ void loop_close(FILE* fp, short_search& q, int s, int t1, int e) {
     for (int p = s1; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
     if (!through_source) return;
 
-    if (q.found == 0) std::fprintf(fp, "*** SHORT CIRCUITS\n");
+    if (q.found == 0) print(fp, "*** SHORT CIRCUITS\n");
     q.found++;
     int t2 = q.short_term[ancestor];
-    std::fprintf(fp, "short");
-    std::fprintf(fp, " %s", term_xy[t2]);
+    print(fp, "short ", term_xy[t2]);
     // The first half runs from t back to the ancestor and is listed reversed.
     int short_back[TERM_MAX];
     int short_b = 0;
     for (int p = s; p != ancestor; p = q.short_prev[p]) short_back[short_b++] = q.short_term[p];
-    while (short_b > 0) std::fprintf(fp, " %s", term_xy[short_back[--short_b]]);
-    for (int p = s1; p != ancestor; p = q.short_prev[p]) std::fprintf(fp, " %s", term_xy[q.short_term[p]]);
-    std::fprintf(fp, " %s\n", term_xy[t2]);
+    while (short_b > 0) print(fp, ' ', term_xy[short_back[--short_b]]);
+    for (int p = s1; p != ancestor; p = q.short_prev[p]) print(fp, ' ', term_xy[q.short_term[p]]);
+    print(fp, ' ', term_xy[t2], '\n');
 }
 
-void component_search(FILE* fp, short_search& q, int o) {
+void component_search(report_stream* fp, short_search& q, int o) {
     q.term_mark[o] = 1;
     q.short_term[0] = o;
     q.short_prev[0] = -1;
@@ -89,7 +88,7 @@ void component_search(FILE* fp, short_search& q, int o) {
 
 }  // namespace
 
-int short_create(FILE* fp) {
+int short_create(report_stream* fp) {
     short_search q;
     q.found = 0;
     for (int t = 0; t < term_n; t++) q.term_mark[t] = 0;
@@ -97,8 +96,7 @@ int short_create(FILE* fp) {
     for (int o = 0; o < term_n; o++)
         if (q.term_mark[o] != 1) component_search(fp, q, o);
     if (q.found == 0) return 0;
-    std::fprintf(fp, "\n");
-    std::fclose(fp);
+    print(fp, '\n');
     return 1;
 }
 

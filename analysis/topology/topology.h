@@ -3,37 +3,36 @@
 #ifndef ZOLMET_ANALYSIS_TOPOLOGY_TOPOLOGY_H
 #define ZOLMET_ANALYSIS_TOPOLOGY_TOPOLOGY_H
 
-#include <cstdio>
-
 #include "analysis/model/tables.h"
+#include "analysis/text/report_stream.h"
 
 namespace zolmet {
 
 // Lists every loop of zero-impedance elements through a voltage source under
-// "*** SHORT CIRCUITS". Returns 1 when it found one (fp is then closed and
-// the run must end), 0 when there is none (nothing written).
-int short_create(FILE* fp);
+// "*** SHORT CIRCUITS". Returns 1 when it found one (the run must end; the
+// driver closes fp), 0 when there is none (nothing written).
+int short_create(report_stream* fp);
 
 // Groups the terminals into nodes (node 0 the ground node), writes the
 // no-path-to-ground warning to fp_out when it applies, then "*** NODES".
 void node_create();
-void node_fprint(FILE* fp);
+void node_fprint(report_stream* fp);
 
 // The element that continues e in series through its terminal t, or -1.
 int elem_neigh(int e, int t);
 // Chains the elements into directed branches and writes "*** BRANCHES".
 void bran_create();
-void bran_fprint(FILE* fp);
+void bran_fprint(report_stream* fp);
 // The branch as a chain: its start terminal, then each element with the
 // terminal it leads to, towards the end terminal.
-void bran_chain_fprint(FILE* fp, int b);
+void bran_chain_fprint(report_stream* fp, int b);
 
 // Builds the spanning tree and one mesh row per link in mesh_B and writes
 // "*** SPANNING TREE" and "*** MESHES". Returns 0 to go on, 1 when a row
 // could not be allocated (message shown; the run must end).
 int mesh_create();
-void tree_fprint(FILE* fp, const int* term_pred, const int* term_bran);
-void mesh_fprint(FILE* fp, const int* bran_mark);
+void tree_fprint(report_stream* fp, const int* term_pred, const int* term_bran);
+void mesh_fprint(report_stream* fp, const int* bran_mark);
 
 // Branch terms. A branch's element list runs from its start terminal to its
 // end terminal; an element lies along the branch (elem_dir +1) when its

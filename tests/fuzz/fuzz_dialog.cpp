@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected = open ? "send openDrawing \"" + name + "\" to this background"
                                 : "send saveDrawing \"" + name + "\" to this page";
     require(command_seen == expected, "the command names the confirmed file");
-    require(command_seen.size() < 256, "the command fits its buffer");
+    require(name.size() < zolmet::FILE_NAME_SIZE, "the name fits the dialog's file name field");
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
         require(u != '"' && u >= 0x20 && u != 0x7F, "no quote or control character in the name");

@@ -53,16 +53,16 @@ void tables_check() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FILE* null_stream = [] {
+    static report_stream null_stream([] {
         zolmet_fuzz::boxes_silence();
         return std::fopen("/dev/null", "w");
-    }();
+    }());
     for (int kind : {ANAL_DC, ANAL_AC}) {
         // fmemopen refuses a zero-length buffer; an empty description is
         // one byte of nothing read.
         FILE* fp = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : fmemopen(nullptr, 1, "r");
         if (fp == nullptr) std::abort();
-        fp_debug = null_stream;
+        fp_debug = &null_stream;
         anal = kind;
         if (circuit_create(fp) == 0) tables_check();
         std::fclose(fp);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the JSON results of zolmet dc|ac ... --json FILE.
 
-For every golden circuit of tests/golden (each NAME.dc.out or NAME.ac-F.out
-names a run) and every example circuit (DC, and AC at 50 Hz) the run is
-made with --json, and its document must
+For every run of a golden file (tests/golden_runs.py) and of an example
+circuit (DC, and AC at 50 Hz) the run is made with --json, and its document
+must
   - validate against schema/results.schema.json (python3-jsonschema);
   - agree with the report of the same run: every node voltage and branch
     current printed with the report's own format gives the report's text,
@@ -22,7 +22,6 @@ usage: json_check.py ZOLMET SCHEMA GOLDEN_DIR EXAMPLES_DIR
 Exit status 0 all agree, 1 a disagreement, 77 when jsonschema is missing
 (outside CI, where it fails).
 """
-import glob
 import json
 import math
 import os
@@ -31,26 +30,18 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from golden_runs import golden_runs  # noqa: E402
+
 SKIPPED = 77
 RELATIVE = 1e-9
-
-
-def runs(golden, examples):
-    """(circuit, frequency or None) of every run to check."""
-    found = []
-    for out in sorted(glob.glob(os.path.join(golden, "*.out"))):
-        stem = os.path.basename(out)[:-4]
-        base, mode = stem.rsplit(".", 1)
-        found.append((os.path.join(golden, base + ".cir"), None if mode == "dc" else mode[3:]))
-    for circuit in sorted(glob.glob(os.path.join(examples, "*.cir"))):
-        found += [(circuit, None), (circuit, "50")]
-    return found
 
 
 def section(report, title):
     if title not in report:
         return None
-    return report.split(title, 1)[1].split("\n\n", 1)[0].splitlines()
+    lines = report.split(title, 1)[1].split("\n")
+    return lines[: lines.index("")]
 
 
 def printed(value, ac):
@@ -209,7 +200,7 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        for circuit, freq in runs(golden, examples):
+        for circuit, freq in golden_runs(golden, examples):
             failures += check(zolmet, validator, circuit, freq, work)
     for failure in failures:
         print(failure)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the netlists of zolmet spice against zolmet's own reports.
 
-Every golden circuit of tests/golden (each NAME.dc.out or NAME.ac-F.out names
-a run), every example circuit (DC and AC at 50 Hz) and every circuit of the
+Every run of a golden file and of an example circuit (tests/golden_runs.py)
+and every circuit of the
 benchmark generator in bench/spice, with random ones from its random_circuit
 (DC and AC at 1000 Hz), is exported with
 zolmet spice, run by ngspice -b (with a control block that prints every
@@ -24,6 +24,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from golden_runs import golden_runs  # noqa: E402
 from spice_check import agrees, report_voltages, spice_voltages  # noqa: E402
 
 SKIPPED = 77
@@ -36,17 +38,12 @@ RANDOM_CIRCUITS = 12
 def runs(golden, examples, bench, work):
     sys.path.insert(0, bench)
     import generate
-    found = []
+    found = golden_runs(golden, examples)
     for seed in range(RANDOM_CIRCUITS):
         circuit = os.path.join(work, "random%d.cir" % seed)
         with open(circuit, "w") as f:
             f.write(generate.description(generate.random_circuit(seed)))
         found += [(circuit, None), (circuit, "1000")]
-    for out in sorted(glob.glob(os.path.join(golden, "*.out"))):
-        base, mode = os.path.basename(out)[:-4].rsplit(".", 1)
-        found.append((os.path.join(golden, base + ".cir"), None if mode == "dc" else mode[3:]))
-    for circuit in sorted(glob.glob(os.path.join(examples, "*.cir"))):
-        found += [(circuit, None), (circuit, "50")]
     for circuit in sorted(glob.glob(os.path.join(bench, "*.cir"))):
         found += [(circuit, None), (circuit, "1000")]
     return found

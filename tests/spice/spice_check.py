@@ -53,7 +53,8 @@ def zolmet_voltages(zolmet, circuit, freq):
 
 def report_voltages(report):
     """The same, read from the text of a report."""
-    lines = report.split("*** NODE VOLTAGES\n", 1)[1].split("\n\n", 1)[0].splitlines()
+    lines = report.split("*** NODE VOLTAGES\n", 1)[1].split("\n")
+    lines = lines[: lines.index("")]  # the listing ends with an empty line
     nodes = []
     for line in lines:
         m = re.match(r"^node +\d+: (\S+) (.*)$", line)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "analysis/model/tables.h"
@@ -15,22 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zolmet_test;
 
-const std::string divider = ZOLMET_TEST_DIR "/golden/reader_divider.cir";
-
 // A source across a resistor, grounded: two nodes, one mesh, no warnings.
 const char* const source_and_resistor = "E1 1,2 1,1 10\nR1 1,2 1,1 100\nG1 1,1\n";
-
-struct open_run {
-    int outcome;
-    std::vector<std::string> boxes;
-};
-
-open_run run_paths(const std::string& in, const std::string& out, double freq) {
-    box_recorder boxes;
-    int outcome = freq < 0 ? zolmet::DC_analyze_circuit(in.c_str(), out.c_str())
-                           : zolmet::AC_analyze_circuit(in.c_str(), out.c_str(), freq);
-    return {outcome, boxes.texts()};
-}
 
 TEST(driver, missing_description_gives_one_box_and_an_empty_report) {
     for (double freq : {-1.0, 50.0}) {
@@ -38,7 +23,7 @@ TEST(driver, missing_description_gives_one_box_and_an_empty_report) {
         std::string created = dir + "/new.txt", emptied = dir + "/old.txt";
         file_write(emptied, "an earlier report\n");
         for (const std::string& report : {created, emptied}) {
-            open_run r = run_paths(dir + "/missing.cir", report, freq);
+            run_result r = analyze_file(dir + "/missing.cir", freq, report);
             EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
             EXPECT_EQ(std::vector<std::string>{"ERROR: cannot open input file"}, r.boxes);
             EXPECT_TRUE(fs::exists(report)) << report;
@@ -50,7 +35,7 @@ TEST(driver, missing_description_gives_one_box_and_an_empty_report) {
 TEST(driver, report_in_a_missing_directory_gives_one_box) {
     std::string dir = scratch_dir();
     for (double freq : {-1.0, 50.0}) {
-        open_run r = run_paths(divider, dir + "/no_such_dir/report.txt", freq);
+        run_result r = analyze_file(divider, freq, dir + "/no_such_dir/report.txt");
         EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
         EXPECT_EQ(std::vector<std::string>{"ERROR: cannot open output file"}, r.boxes);
         EXPECT_FALSE(fs::exists(dir + "/no_such_dir"));
@@ -59,7 +44,7 @@ TEST(driver, report_in_a_missing_directory_gives_one_box) {
 
 TEST(driver, both_files_failing_give_both_boxes_input_first) {
     std::string dir = scratch_dir();
-    open_run r = run_paths(dir + "/missing.cir", dir + "/no_such_dir/report.txt", -1);
+    run_result r = analyze_file(dir + "/missing.cir", -1, dir + "/no_such_dir/report.txt");
     EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
     EXPECT_EQ((std::vector<std::string>{"ERROR: cannot open input file", "ERROR: cannot open output file"}),
               r.boxes);
@@ -67,6 +52,11 @@ TEST(driver, both_files_failing_give_both_boxes_input_first) {
 
 // A run that writes to a stream already open keeps what the stream holds,
 // and closes it as it would close its report file.
+struct open_run {
+    int outcome;
+    std::vector<std::string> boxes;
+};
+
 open_run run_to_stream(const std::string& in, const std::string& report_path, double freq) {
     FILE* report = std::fopen(report_path.c_str(), "w");
     EXPECT_NE(nullptr, report);
@@ -144,9 +134,7 @@ TEST(driver, ac_sets_omega_and_dc_leaves_it) {
 // The report of a run in a fresh process of the command-line tool.
 std::string report_alone(const std::string& circuit, double freq) {
     std::string report = scratch_dir() + "/report.txt";
-    std::string command = std::string("'") + ZOLMET_CLI + "' " + (freq < 0 ? "dc" : "ac") + " '" + circuit +
-                          "' '" + report + "'" + (freq < 0 ? "" : " " + std::to_string(freq)) + " 2>/dev/null";
-    EXPECT_NE(-1, std::system(command.c_str()));
+    EXPECT_NE(-1, run_tool(analysis_args(circuit, report, freq)).status);
     return file_read(report);
 }
 
@@ -155,7 +143,7 @@ std::string report_alone(const std::string& circuit, double freq) {
 TEST(driver, runs_in_a_row_give_the_reports_of_each_run_alone) {
     std::string small = scratch_dir() + "/small.cir";
     file_write(small, source_and_resistor);
-    const std::string ties = ZOLMET_TEST_DIR "/golden/reader_ties.cir";
+    const std::string ties = golden_dir + "reader_ties.cir";
     const std::vector<std::pair<std::string, double>> runs = {
         {divider, 50}, {small, -1}, {divider, -1}, {small, 50}, {ties, -1}, {divider, 50}, {small, 50}};
     for (const auto& [circuit, freq] : runs) {

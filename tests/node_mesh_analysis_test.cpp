@@ -1,14 +1,11 @@
 // Node analysis, mesh analysis and the node voltage and branch current
 // listings, through whole runs: the results left in the tables, the sign and
-// clean-up rules of the branch currents, the refusals that end a run, and the
-// command-line tool's exit status. Whole reports are in tests/golden/solve_*.
+// clean-up rules of the branch currents, and the refusals that end a run.
+// Whole reports are in tests/golden/solve_*.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
@@ -16,26 +13,9 @@
 
 namespace {
 
-using zolmet_test::analyze;
-using zolmet_test::analyze_file;
-using zolmet_test::run_result;
+using namespace zolmet_test;
 
-std::string golden(const std::string& name) { return ZOLMET_TEST_DIR "/golden/" + name + ".cir"; }
-
-// The section that begins with the title line, up to the next title.
-std::string section(const std::string& report, const std::string& title) {
-    size_t start = report.find(title + "\n");
-    if (start == std::string::npos) return "(no section " + title + ")";
-    size_t end = report.find("\n*** ", start + title.size());
-    return report.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-}
-
-// The title of the last section the report holds.
-std::string last_title(const std::string& report) {
-    size_t at = report.rfind("*** ");
-    if (at == std::string::npos) return "";
-    return report.substr(at, report.find('\n', at) - at);
-}
+std::string golden(const std::string& name) { return zolmet_test::golden_dir + name + ".cir"; }
 
 TEST(node_analysis, source_in_parallel_with_resistor_leaves_voltage_and_source_current) {
     zolmet::node_v[0] = 99;
@@ -120,59 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
         source_case{"0,2e-5", 50, "+0.000000e+00,+2.000000e-05", ": +0.000000e+00,+2.000000e-05"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+// Their listings are golden sections: solve_no_ground and solve_ground_only.
 TEST(node_analysis, fewer_than_two_nodes_write_no_system) {
     zolmet::node_v[0] = 99;
-    // No ground terminal: no node at all; the mesh analysis still runs.
-    run_result r = analyze("E1 1,2 1,1 10\nR1 1,2 1,1 2\n");
+    run_result r = analyze_file(golden("solve_no_ground"));
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_EQ(0, zolmet::node_v[0]);
-    EXPECT_EQ(std::string::npos, r.report.find("*** MODIFIED NODE ANALYSIS EQUATIONS"));
-    EXPECT_NE(std::string::npos, r.report.find("*** MESHES\n"
-                                               "bran   :  1\n"
-                                               "-------+--*\n"
-                                               "mesh  1:  +\n"
-                                               "\n"
-                                               "*** NODE VOLTAGES\n"
-                                               "\n"
-                                               "*** MESH ANALYSIS EQUATIONS\n"
-                                               "   2.000  10.000\n"
-                                               "\n"
-                                               "*** BRANCH CURRENTS\n"
-                                               "bran  1+ +5.000000e+00  1,1 E1  1,2 R1  1,1\n"
-                                               "\n"))
-        << r.report;
+    EXPECT_EQ("", section(r.report, "*** MODIFIED NODE ANALYSIS EQUATIONS"));
 
-    // Only the ground node.
     zolmet::node_V[0] = {99, 99};
-    r = analyze("R1 1,1 3,1 5\nW1 3,1 1,1\nG1 1,1\n", 50);
+    r = analyze_file(golden("solve_ground_only"), 50);
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_EQ(0, zolmet::node_V[0].Re);
     EXPECT_EQ(0, zolmet::node_V[0].Im);
-    EXPECT_EQ(std::string::npos, r.report.find("*** MODIFIED NODE ANALYSIS EQUATIONS"));
-    EXPECT_EQ("*** NODE VOLTAGES\nnode  0: +0.000000e+00,+0.000000e+00  1,1 3,1\n\n",
-              section(r.report, "*** NODE VOLTAGES"));
+    EXPECT_EQ("", section(r.report, "*** MODIFIED NODE ANALYSIS EQUATIONS"));
 }
 
+// The currents an earlier run left in the tables show nowhere.
 TEST(mesh_analysis, circuit_without_loops_has_no_currents) {
-    analyze_file(golden("solve_divider"));  // leaves currents in the tables
-    const std::string tree = "E1 1,2 1,1 10\nR1 1,2 3,2 5\nG1 1,1\n";
-    run_result r = analyze(tree);
-    ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
-    EXPECT_EQ("*** MESH ANALYSIS EQUATIONS\n\n", section(r.report, "*** MESH ANALYSIS EQUATIONS"));
-    EXPECT_EQ("*** BRANCH CURRENTS\n"
-              "bran  1+ +0.000000e+00  3,2 R1  1,2 E1  1,1\n"
-              "bran  2+ +0.000000e+00  1,1 G1  _,_\n\n",
-              section(r.report, "*** BRANCH CURRENTS"));
-    EXPECT_EQ("*** NODE VOLTAGES\n"
-              "node  0: +0.000000e+00  1,1\n"
-              "node  1: +1.000000e+01  1,2\n"
-              "node  2: +1.000000e+01  3,2\n\n",
-              section(r.report, "*** NODE VOLTAGES"));
-
-    r = analyze(tree, 50);
-    ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
-    EXPECT_EQ("*** MESH ANALYSIS EQUATIONS\nreal\nimag\n\n",
-              section(r.report, "*** MESH ANALYSIS EQUATIONS"));
+    for (double freq : {DC, 50.0}) {
+        analyze_file(golden("solve_divider"));
+        run_result r = analyze_file(golden("solve_tree"), freq);
+        ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
+        std::string expected = file_read(golden_dir + (freq == DC ? "solve_tree.dc" : "solve_tree.ac-50") + ".sections");
+        EXPECT_EQ(expected, sections_like(r.report, expected));
+    }
 }
 
 // Values that would put an infinity into a system end the run before that
@@ -282,20 +234,6 @@ TEST(node_analysis, at_most_99_unknowns) {
     ASSERT_FALSE(r.boxes.empty());
     EXPECT_EQ(refusal, r.boxes.back());
     EXPECT_EQ("*** MESHES", last_title(r.report));
-}
-
-int cli_status(const std::string& arguments) {
-    std::string command = std::string(ZOLMET_CLI) + " " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(command_line, exit_status_tells_whether_a_system_could_be_solved) {
-    EXPECT_EQ(0, cli_status("dc " + golden("solve_divider") + " -"));
-    EXPECT_EQ(1, cli_status("dc " + golden("solve_high_resistance") + " -"));
-    EXPECT_EQ(1, cli_status("dc " + golden("solve_wire_mesh") + " -"));
-    EXPECT_EQ(1, cli_status("ac " + golden("solve_capacitor_node") + " - 0"));
-    EXPECT_EQ(0, cli_status("ac " + golden("solve_wire_mesh") + " - 50"));
 }
 
 }  // namespace

@@ -3,10 +3,7 @@
 // would, with a window of its own, its own message box presenter and a
 // scripted file dialog. Each test loads the library afresh.
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +28,12 @@
 namespace {
 
 using zolmet::window_handle;
+using zolmet_test::analysis_args;
 using zolmet_test::file_read;
 using zolmet_test::file_write;
+using zolmet_test::run_tool;
 using zolmet_test::scratch_dir;
+using zolmet_test::tool_run;
 
 // Windows-1253 bytes of a UTF-8 text, converted by the C library: the
 // expected Greek texts are written here in Greek, not as code page bytes.
@@ -233,8 +233,10 @@ struct confirmed_case {
 };
 
 TEST_F(Host, ConfirmedNameBecomesCommand) {
-    const std::string open_max = dotted_name(256 - 1 - 38);  // command of 255 characters
-    const std::string save_max = dotted_name(256 - 1 - 32);
+    // The longest names the file name field holds, their commands 297 and
+    // 291 characters long.
+    const std::string open_max = dotted_name(zolmet::FILE_NAME_SIZE - 1);
+    const std::string save_max = dotted_name(zolmet::FILE_NAME_SIZE - 1);
     const std::string field_max(zolmet::FILE_NAME_SIZE - 1, 'f');
     const confirmed_case cases[] = {
         {false, "", "C:\\CIRCUITS\\AMP", "*.cir",
@@ -300,9 +302,9 @@ TEST_F(Host, RefusedNameSendsNothing) {
         {true, "", std::string("amp\x1b[2J.cir"), &unsafe_text},
         {true, "", std::string("amp\x7f.cir"), &unsafe_text},
         {false, "", std::string("amp\0.cir", 8), &unsafe_text},
-        {false, "", dotted_name(256 - 38), &long_text},           // command of 256 characters
-        {false, "", std::string(256 - 38 - 4, 'a'), &long_text},  // the same once ".cir" is added
-        {true, "", dotted_name(256 - 32), &long_text},
+        {false, "", dotted_name(zolmet::FILE_NAME_SIZE), &long_text},  // one more than the field
+        {false, "", std::string(zolmet::FILE_NAME_SIZE - 4, 'a'), &long_text},  // once ".cir" is added
+        {true, "", dotted_name(zolmet::FILE_NAME_SIZE), &long_text},
         {true, "", dotted_name(zolmet::FILE_NAME_SIZE + 40), &long_text},
         {false, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
         {true, std::string(zolmet::FILE_NAME_SIZE, 'f'), std::nullopt, &long_text},
@@ -341,44 +343,13 @@ TEST_F(Host, HostMayCallLibraryWhileRunningCommand) {
     EXPECT_EQ(window.received[1].text, "send saveDrawing \"amp2.cir\" to this page");
 }
 
-struct process_result {
-    int status;  // exit status, -1 when the process did not exit
-    std::string out, err;
-};
-
-// Runs the command-line tool with args and the text input on its standard
-// input.
-process_result run_cli(const std::vector<std::string>& args, const std::string& input) {
-    std::string dir = scratch_dir();
-    file_write(dir + "/in", input);
-    pid_t child = fork();
-    if (child == 0) {
-        int in = open((dir + "/in").c_str(), O_RDONLY);
-        int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ZOLMET_CLI)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZOLMET_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_read(dir + "/out"),
-            file_read(dir + "/err")};
-}
-
 struct analysis_case {
     std::string circuit;
     double freq;  // < 0: DC
 };
 
 TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
-    const std::string divider = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string divider = zolmet_test::divider;
     const std::string rlc = ZOLMET_TEST_DIR "/host_rlc.cir";
     const analysis_case cases[] = {
         {divider, -1}, {divider, 50}, {divider, 0}, {rlc, -1}, {rlc, 50}, {rlc, 1e6},
@@ -396,9 +367,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
         EXPECT_EQ(result, 1);
         EXPECT_NE(std::get_terminate(), previous_terminate);
 
-        std::vector<std::string> args{c.freq < 0 ? "dc" : "ac", c.circuit, by_cli};
-        if (c.freq >= 0) args.push_back(std::to_string(c.freq));
-        process_result cli = run_cli(args, "");
+        tool_run cli = run_tool(analysis_args(c.circuit, by_cli, c.freq));
         std::string cli_boxes;
         for (const box& b : boxes) {
             cli_boxes += b.text + "\n";
@@ -450,7 +419,7 @@ TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
     const std::string box_line = "box owner=none title=" + hex(box_title) +
                                  " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = ZOLMET_EXAMPLES_DIR "/divider.cir";
+    const std::string circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
@@ -466,6 +435,32 @@ TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
         },
         ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
     EXPECT_NE(zolmet::TERMINATE_STATUS, 0);
+}
+
+bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::string*) {
+    throw std::runtime_error("dialog failed");
+}
+
+// The host's own handler would catch an exception that crossed the C
+// interface; the export ends it at the termination handler instead.
+TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
+    const std::string report = scratch_dir() + "/report.out";
+    const std::string box_line = "box owner=none title=" + hex(box_title) +
+                                 " text=" + hex(exception_text) + " style=0010";
+    const std::string circuit = zolmet_test::divider;
+    EXPECT_EXIT(
+        {
+            zolmet::set_box_presenter(box_to_stderr);
+            lib.dc_analyze(circuit.c_str(), report.c_str());
+            zolmet::set_file_dialog_provider(throwing_dialog);
+            try {
+                lib.open_file("");
+            } catch (...) {
+                std::exit(0);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
 }
 
 struct cli_case {
@@ -488,14 +483,14 @@ TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
         {{"open"}, "\n", 1, "", "Διάβασμα απ'το δίσκο\n*.cir\n"},
         {{"save"}, "", 1, "", "Αποθήκευση στο δίσκο\n*.cir\n"},
         {{"open"}, "a\"b\n", 1, "",
-         "Διάβασμα απ'το δίσκο\n*.cir\nΜη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή "
+         "Διάβασμα απ'το δίσκο\n*.cir\nΜήνυμα από ZOLMET.DLL: Μη αποδεκτό όνομα αρχείου: περιέχει εισαγωγικά ή "
          "χαρακτήρα ελέγχου (File name not accepted: it holds a double quote or a control "
          "character).\n"},
         {{"open", "a", "b"}, "", 2, "", "usage: "},
     };
     for (const cli_case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.input);
-        process_result r = run_cli(c.args, c.input);
+        tool_run r = run_tool(c.args, "", c.input);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err.substr(0, c.prompt.size()), c.prompt);

@@ -59,14 +59,17 @@ std::string stderr_of(Show show) {
 const char* const exception_cp1253 = "\xC5\xEE\xE1\xDF\xF1\xE5\xF3\xE7";
 const char* const exception_utf8 = "\xCE\x95\xCE\xBE\xCE\xB1\xCE\xAF\xCF\x81\xCE\xB5\xCF\x83\xCE\xB7";
 
-TEST(message_box, default_presenter_writes_each_text_and_a_line_end_to_stderr) {
+// A box with a title (the interface module's) shows it before the text.
+TEST(message_box, default_presenter_writes_each_title_text_and_a_line_end_to_stderr) {
     zolmet::set_box_presenter(nullptr);
     std::string written = stderr_of([] {
         zolmet::show_error("WARNING: unknown element (ignored): X9");
         zolmet::show_error("ERROR: two\nlines");
         zolmet::show_message_box(nullptr, exception_cp1253, "", zolmet::BOX_ERROR_OK);
+        zolmet::show_message_box(nullptr, "text", exception_cp1253, zolmet::BOX_ERROR_OK);
     });
-    EXPECT_EQ(std::string("WARNING: unknown element (ignored): X9\nERROR: two\nlines\n") + exception_utf8 + "\n",
+    EXPECT_EQ(std::string("WARNING: unknown element (ignored): X9\nERROR: two\nlines\n") + exception_utf8 +
+                  "\n" + exception_utf8 + ": text\n",
               written);
 }
 

@@ -177,34 +177,34 @@ template <typename Write>
 std::string listing(Write write) {
     char* text = nullptr;
     size_t size = 0;
-    FILE* fp = open_memstream(&text, &size);
-    write(fp);
-    std::fclose(fp);
+    zolmet::report_stream out(open_memstream(&text, &size));
+    write(&out);
+    out.close();
     std::string result(text, size);
     std::free(text);
     return result;
 }
 
 TEST(solvers, real_listing_layout) {
-    EXPECT_EQ("\n", listing([](FILE* fp) { zolmet::linear_fprint(fp, 0, nullptr, nullptr); }));
+    EXPECT_EQ("\n", listing([](zolmet::report_stream* fp) { zolmet::linear_fprint(fp, 0, nullptr, nullptr); }));
     linear_system<double> s({{0.5, 1}, {1, 0}}, {0, 10});
     EXPECT_EQ("   0.500   1.000   0.000\n"
               "   1.000   0.000  10.000\n"
               "\n",
-              listing([&](FILE* fp) { zolmet::linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
+              listing([&](zolmet::report_stream* fp) { zolmet::linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
     // Wide values widen their column; a tiny negative one keeps its sign.
     linear_system<double> wide({{1000470, -470}, {-1e-9, 0.0005}}, {-1234.5678, 0});
     EXPECT_EQ(" 1000470.000 -470.000 -1234.568\n"
               "  -0.000   0.001   0.000\n"
               "\n",
-              listing([&](FILE* fp) {
+              listing([&](zolmet::report_stream* fp) {
                   zolmet::linear_fprint(fp, 2, wide.a.data(), wide.x.data());
               }));
 }
 
 TEST(solvers, complex_listing_layout) {
     EXPECT_EQ("real\nimag\n\n",
-              listing([](FILE* fp) { zolmet::AC_linear_fprint(fp, 0, nullptr, nullptr); }));
+              listing([](zolmet::report_stream* fp) { zolmet::AC_linear_fprint(fp, 0, nullptr, nullptr); }));
     linear_system<phasor> s({{{1, -2}, {0, 0}}, {{-0.5, 1e-3}, {3.25e10, -1e-120}}},
                             {{0.5, 1e-3}, {-7, 0}});
     EXPECT_EQ("real\n"
@@ -214,7 +214,7 @@ TEST(solvers, complex_listing_layout) {
               "   -2.000000e+00    0.000000e+00    1.000000e-03\n"
               "    1.000000e-03   -1.000000e-120    0.000000e+00\n"
               "\n",
-              listing([&](FILE* fp) { zolmet::AC_linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
+              listing([&](zolmet::report_stream* fp) { zolmet::AC_linear_fprint(fp, 2, s.a.data(), s.x.data()); }));
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Grid editing on the drawing: the drawing's grid points (data-point),
+// terminals (data-terminal), elements (data-element) and mesh labels
+// (data-mesh) answer clicks, hovering and the keyboard. This module only
+// finds what was pointed at and marks the drawing with classes; what a
+// click does is the studio's (the handlers given to grid_attach).
+
+import { COORDINATES } from './circuit.js';
+
+const MARKS = '[data-point], [data-terminal], [data-element], [data-mesh]';
+
+// The parts of the circuit a drawing mark stands for, as the report's keys
+// (report.js): a terminal with its node, an element with its branch, a mesh.
+export function mark_keys(mark) {
+  const d = mark.dataset;
+  if (d.element !== undefined) return [`e:${d.element}`, ...(d.branch ? [`b:${d.branch}`] : [])];
+  if (d.terminal !== undefined) return [`t:${d.terminal}`, ...(d.node ? [`n:${d.node}`] : [])];
+  if (d.mesh !== undefined) return [`m:${d.mesh}`];
+  return [];
+}
+
+function mark_of(target, container) {
+  const mark = target.closest?.(MARKS);
+  return mark && container.contains(mark) ? mark : null;
+}
+
+// The grid point a mark sits on: a grid point's own name, a terminal's.
+function point_of(mark) {
+  return mark.dataset.point ?? mark.dataset.terminal ?? null;
+}
+
+// handlers: point(name) a grid point or terminal was chosen; element(name)
+// an element (its listing name) was chosen; hover(keys) the pointer is over
+// these parts ([] when over none); key(event) any other key on the drawing.
+export function grid_attach(container, handlers) {
+  container.addEventListener('click', (event) => {
+    const mark = mark_of(event.target, container);
+    if (!mark) return;
+    if (mark.dataset.element !== undefined && !handlers.placing()) handlers.element(mark.dataset.element);
+    else if (point_of(mark)) handlers.point(point_of(mark));
+  });
+  container.addEventListener('pointerover', (event) => {
+    const mark = mark_of(event.target, container);
+    handlers.hover(mark ? mark_keys(mark) : []);
+  });
+  container.addEventListener('pointerleave', () => handlers.hover([]));
+  container.addEventListener('keydown', (event) => handlers.key(event));
+}
+
+// Marks the drawing from the state: the keyboard's cursor point, the first
+// point of an element being placed, the selected element (by its listing
+// name) and the parts linked to what the report points at (keys).
+export function grid_mark(container, { cursor, pending, selected, keys }) {
+  for (const node of container.querySelectorAll('.cursor, .pending, .selected, .linked-mark'))
+    node.classList.remove('cursor', 'pending', 'selected', 'linked-mark');
+  const at = (name) => container.querySelectorAll(`[data-point="${CSS.escape(name)}"]`);
+  if (cursor) at(cursor).forEach((n) => n.classList.add('cursor'));
+  if (pending) at(pending).forEach((n) => n.classList.add('pending'));
+  if (selected)
+    container.querySelectorAll(`[data-element="${CSS.escape(selected)}"]`).forEach((n) => n.classList.add('selected'));
+  if (keys.length) {
+    const wanted = new Set(keys);
+    for (const mark of container.querySelectorAll(MARKS))
+      if (mark_keys(mark).some((k) => wanted.has(k))) mark.classList.add('linked-mark');
+  }
+}
+
+// The cursor moved one grid step by an arrow key (rows count upward);
+// null for any other key.
+export function cursor_step(key) {
+  return { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] }[key] ?? null;
+}
+
+// The grid points alone, for a module built without the drawing.
+export function grid_points_svg(columns, rows) {
+  const step = 40;
+  const points = [];
+  for (let row = rows; row >= 1; row--)
+    for (let column = 1; column <= columns; column++)
+      points.push(`<circle class="grid-point" data-point="${COORDINATES[column - 1]},${COORDINATES[row - 1]}" ` +
+        `cx="${column * step}" cy="${(rows - row + 1) * step}" r="3"/>`);
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${(columns + 1) * step} ${(rows + 1) * step}">${points.join('')}</svg>`;
+}

@@ -1,0 +1,368 @@
+// The studio page: a thin host over the analyser's module. It keeps one
+// state (state.js), turns the user's actions into updates of it, and
+// redraws every view from it: the drawing, the .cir text, the element
+// editor and the report.
+import { loadZolmet, frequency_of } from './zolmet-api.js';
+import { store_create } from './state.js';
+import {
+  KINDS, COORDINATES, circuit_parse, element_add, element_change, element_find, element_moved,
+  element_remove, field_refusal, grid_extent, listing_name, point_name, point_place,
+} from './circuit.js';
+import { grid_attach, grid_mark, grid_points_svg, cursor_step, mark_keys } from './grid.js';
+import { report_render } from './report.js';
+import { boxes_show } from './dialog.js';
+import {
+  download, export_name, file_read, save_name, stored_load, stored_save,
+} from './files.js';
+
+const GRID_DEFAULT = 9;
+const $ = (id) => document.getElementById(id);
+
+const stored = stored_load();
+const store = store_create({
+  text: stored?.text ?? '',
+  columns: stored?.columns ?? GRID_DEFAULT,
+  rows: stored?.rows ?? GRID_DEFAULT,
+  name: stored?.name ?? 'circuit.cir',
+  selection: null,
+  tool: 'select',
+  pending: null,
+  cursor: '1,1',
+  run: null,
+  hovered: [],  // keys of the parts under the pointer or the keyboard's focus
+  pinned: [],   // keys of the parts last clicked in the report
+});
+
+const zolmet = await loadZolmet();
+let drawn_svg = '';  // the SVG on show, for the export
+
+function status_show(text) {
+  $('status').textContent = text;
+}
+
+// ---- the circuit's actions
+
+function element_by_listing_name(text, name) {
+  return circuit_parse(text).elements.find((e) => listing_name(e) === name) ?? null;
+}
+
+function elements_at(text, point) {
+  return circuit_parse(text).elements.filter((e) => e.a === point || e.b === point);
+}
+
+// A grid point chosen by a click or by Enter on the keyboard's cursor.
+function point_choose(point) {
+  const s = store.get();
+  if (s.tool === 'select') {
+    // The keyboard has no other way to reach an element: each Enter on a
+    // point selects the next element attached there.
+    const here = elements_at(s.text, point);
+    const at = here.findIndex((e) => e.name === s.selection);
+    store.update({ cursor: point, selection: here.length ? here[(at + 1) % here.length].name : null });
+    return;
+  }
+  if (s.tool === 'G') {
+    const { text, name } = element_add(s.text, 'G', point, null);
+    store.update({ text, selection: name, cursor: point });
+    return;
+  }
+  if (s.pending === null) {
+    store.update({ pending: point, cursor: point });
+  } else if (s.pending === point) {
+    store.update({ pending: null, cursor: point });
+  } else {
+    const { text, name } = element_add(s.text, s.tool, s.pending, point);
+    store.update({ text, selection: name, pending: null, cursor: point });
+  }
+}
+
+function tool_choose(tool) {
+  store.update({ tool, pending: null });
+}
+
+function selection_remove() {
+  const s = store.get();
+  if (s.selection) store.update({ text: element_remove(s.text, s.selection), selection: null });
+}
+
+function selection_move(d_column, d_row) {
+  const s = store.get();
+  const element = s.selection && element_find(s.text, s.selection);
+  const moved = element && element_moved(element, s.columns, s.rows, d_column, d_row);
+  if (moved) store.update({ text: element_change(s.text, s.selection, moved) });
+}
+
+function cursor_move(d_column, d_row) {
+  const s = store.get();
+  const place = point_place(s.cursor) ?? { column: 1, row: 1 };
+  const column = Math.min(Math.max(place.column + d_column, 1), s.columns);
+  const row = Math.min(Math.max(place.row + d_row, 1), s.rows);
+  const cursor = point_name(column, row);
+  const terminal = $('drawing').querySelector(`[data-terminal="${CSS.escape(cursor)}"]`);
+  store.update({ cursor, hovered: terminal ? mark_keys(terminal) : [] });
+}
+
+function escape_step() {
+  const s = store.get();
+  if (s.pending) store.update({ pending: null });
+  else if (s.selection) store.update({ selection: null });
+  else store.update({ tool: 'select' });
+}
+
+// ---- runs
+
+async function run(mode) {
+  const s = store.get();
+  let freq = null;
+  if (mode === 'ac') {
+    freq = frequency_of($('frequency').value);
+    $('frequency').setAttribute('aria-invalid', String(freq === null));
+    if (freq === null) {
+      status_show('The frequency is a decimal number of hertz, such as 50.');
+      $('frequency').focus();
+      return;
+    }
+  }
+  const result = mode === 'dc' ? await zolmet.dc(s.text) : await zolmet.ac(s.text, freq);
+  const svg = zolmet.draw ? await zolmet.draw(s.text, { mode, freq }) : '';
+  store.update({ run: { mode, freq, text: s.text, result, svg }, pinned: [] }, { record: false });
+  const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
+  status_show(result.status === 0 ? `${what}: the report is complete.` : `${what}: the run ended early.`);
+  await boxes_show($('message'), result.boxes);
+}
+
+// ---- views
+
+function results_current(s) {
+  return s.run && s.run.text === s.text;
+}
+
+let draw_ticket = 0;
+
+async function drawing_render(s) {
+  const ticket = ++draw_ticket;
+  let svg = grid_points_svg(s.columns, s.rows);
+  if (zolmet.draw)
+    svg = results_current(s) ? s.run.svg : await zolmet.draw(s.text, { mode: 'circuit', columns: s.columns, rows: s.rows });
+  if (ticket !== draw_ticket) return;  // a newer drawing is on its way
+  drawn_svg = svg;
+  const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+  picture.removeAttribute('width');
+  picture.removeAttribute('height');
+  picture.setAttribute('role', 'img');
+  picture.setAttribute('aria-label', 'The circuit drawn on its grid');
+  $('drawing').replaceChildren(document.importNode(picture, true));
+  marks_render(store.get());
+}
+
+function marks_render(s) {
+  const element = s.selection && element_find(s.text, s.selection);
+  grid_mark($('drawing'), {
+    cursor: s.cursor,
+    pending: s.pending,
+    selected: element ? listing_name(element) : null,
+    keys: s.hovered.length ? s.hovered : s.pinned,
+  });
+}
+
+function report_links_render(s) {
+  const keys = new Set(s.hovered.length ? s.hovered : s.pinned);
+  for (const span of $('report').querySelectorAll('[data-keys]'))
+    span.classList.toggle('lit', span.dataset.keys.split(' ').some((k) => keys.has(k)));
+}
+
+function report_show(s) {
+  const open = new Set([...$('report').querySelectorAll('details')].filter((d) => d.open).map((d) => d.dataset.section));
+  const names = circuit_parse(s.run.text).elements.map((e) => e.name);
+  report_render($('report'), s.run.result.report, names, open.size ? open : null);
+  const first = $('report').querySelector('[data-keys]');
+  if (first) first.tabIndex = 0;
+}
+
+function editor_render(s) {
+  const form = $('element-editor');
+  const element = s.selection && element_find(s.text, s.selection);
+  form.hidden = !element;
+  if (!element) return;
+  $('editor-legend').textContent = `${KINDS[element.kind].title} ${element.name}`;
+  form.elements.name.value = element.name;
+  form.elements.a.value = element.a ?? '';
+  form.elements.b.value = element.b ?? '';
+  form.elements.value.value = element.value ?? '';
+  $('editor-b').hidden = element.kind === 'G';
+  $('editor-value').hidden = KINDS[element.kind].value === null;
+  form.querySelector('.refusal').textContent = '';
+}
+
+function render(s, previous) {
+  const circuit_changed = s.text !== previous.text || s.columns !== previous.columns ||
+    s.rows !== previous.rows || s.run !== previous.run;
+  if ($('circuit-text').value !== s.text) $('circuit-text').value = s.text;
+  if (circuit_changed) drawing_render(s);
+  else marks_render(s);
+  if (s.run !== previous.run && s.run) report_show(s);
+  report_links_render(s);
+  if (s.selection !== previous.selection || s.text !== previous.text) editor_render(s);
+  for (const button of document.querySelectorAll('[data-tool]'))
+    button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
+  $('undo').disabled = !store.can_undo();
+  $('redo').disabled = !store.can_redo();
+  $('file-name').value = s.name;
+  $('grid-extent').textContent = `${s.columns} × ${s.rows} grid`;
+  $('grow-columns').disabled = s.columns >= COORDINATES.length;
+  $('grow-rows').disabled = s.rows >= COORDINATES.length;
+  if (s.run && !results_current(s) && results_current(previous))
+    status_show('The circuit has changed since the report: run it again for new results.');
+  if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
+    stored_save(s);
+}
+
+store.subscribe(render);
+
+// ---- wiring
+
+for (const button of document.querySelectorAll('[data-tool]'))
+  button.addEventListener('click', () => tool_choose(button.dataset.tool));
+$('undo').addEventListener('click', () => store.undo());
+$('redo').addEventListener('click', () => store.redo());
+$('run-dc').addEventListener('click', () => run('dc'));
+$('run-ac').addEventListener('click', () => run('ac'));
+$('frequency').addEventListener('keydown', (event) => {
+  if (event.key === 'Enter') run('ac');
+});
+
+$('circuit-text').addEventListener('input', (event) => {
+  const s = store.get();
+  const text = event.target.value;
+  const extent = grid_extent(text, s.columns, s.rows);
+  const selection = s.selection && element_find(text, s.selection) ? s.selection : null;
+  store.update({ text, ...extent, selection, pending: null }, { typing: true });
+});
+
+$('file-name').addEventListener('change', (event) => store.update({ name: event.target.value }, { record: false }));
+$('open').addEventListener('click', () => $('open-file').click());
+$('open-file').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  if (!file) return;
+  const text = await file_read(file);
+  const s = store.get();
+  store.update({ text, name: file.name, selection: null, pending: null, ...grid_extent(text, s.columns, s.rows) });
+  event.target.value = '';
+  status_show(`Opened ${file.name}.`);
+});
+$('save').addEventListener('click', () => {
+  const name = save_name($('file-name').value);
+  store.update({ name }, { record: false });
+  download(name, store.get().text, 'text/plain');
+});
+$('export-svg').addEventListener('click', () => {
+  const s = store.get();
+  const suffix = results_current(s) ? `-${s.run.mode}.svg` : '.svg';
+  download(export_name(s.name, suffix), drawn_svg, 'image/svg+xml');
+});
+$('export-report').addEventListener('click', () => {
+  const s = store.get();
+  if (!s.run) {
+    status_show('Run DC or AC first: there is no report yet.');
+    return;
+  }
+  const suffix = s.run.mode === 'dc' ? '-dc.txt' : `-ac-${s.run.freq}.txt`;
+  download(export_name(s.name, suffix), s.run.result.reportBytes, 'text/plain');
+});
+
+$('grow-columns').addEventListener('click', () => store.update({ columns: store.get().columns + 1 }));
+$('grow-rows').addEventListener('click', () => store.update({ rows: store.get().rows + 1 }));
+
+$('element-editor').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const s = store.get();
+  const element = element_find(s.text, s.selection);
+  const form = event.target.elements;
+  const changes = { name: form.name.value, a: form.a.value };
+  if (element.kind !== 'G') changes.b = form.b.value;
+  if (KINDS[element.kind].value !== null) changes.value = form.value.value;
+  const changed = { ...element, ...changes };
+  let refusal = null;
+  for (const [field, value] of Object.entries(changes)) {
+    const why = field_refusal(field, value, changed);
+    if (why && !refusal) refusal = `${field}: ${why}`;
+  }
+  if (!refusal && changes.name !== element.name && element_find(s.text, changes.name))
+    refusal = `name: ${changes.name} is already in the circuit`;
+  if (refusal) {
+    event.target.querySelector('.refusal').textContent = refusal;
+    return;
+  }
+  const text = element_change(s.text, element.name, changes);
+  store.update({ text, selection: changes.name, ...grid_extent(text, s.columns, s.rows) });
+});
+$('delete').addEventListener('click', selection_remove);
+
+grid_attach($('drawing'), {
+  placing: () => store.get().tool !== 'select',
+  point: point_choose,
+  element: (name) => {
+    const element = element_by_listing_name(store.get().text, name);
+    store.update({ selection: element ? element.name : null });
+  },
+  hover: (keys) => store.update({ hovered: keys }, { record: false }),
+  key: (event) => {
+    const step = cursor_step(event.key);
+    if (step && event.shiftKey) selection_move(...step);
+    else if (step) cursor_move(...step);
+    else if (event.key === 'Enter' || event.key === ' ') point_choose(store.get().cursor);
+    else if (event.key === 'Delete' || event.key === 'Backspace') selection_remove();
+    else if (event.key === 'Escape') escape_step();
+    else return;
+    event.preventDefault();
+  },
+});
+
+// The report points at the drawing: hovering or focusing a tagged row
+// lights its parts, a click keeps them lit; arrow keys walk the rows.
+function report_keys(target) {
+  const span = target.closest?.('[data-keys]');
+  return span ? span.dataset.keys.split(' ') : [];
+}
+$('report').addEventListener('pointerover', (event) => store.update({ hovered: report_keys(event.target) }, { record: false }));
+$('report').addEventListener('pointerleave', () => store.update({ hovered: [] }, { record: false }));
+$('report').addEventListener('focusin', (event) => store.update({ hovered: report_keys(event.target) }, { record: false }));
+$('report').addEventListener('click', (event) => {
+  const keys = report_keys(event.target);
+  if (keys.length) store.update({ pinned: keys }, { record: false });
+});
+$('report').addEventListener('keydown', (event) => {
+  if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+  const rows = [...$('report').querySelectorAll('details[open] [data-keys]')];
+  const at = rows.indexOf(document.activeElement);
+  const next = rows[at + (event.key === 'ArrowDown' ? 1 : -1)];
+  if (!next) return;
+  event.preventDefault();
+  for (const row of rows) row.tabIndex = -1;
+  next.tabIndex = 0;
+  next.focus();
+});
+$('expand-all').addEventListener('click', () => $('report').querySelectorAll('details').forEach((d) => { d.open = true; }));
+$('collapse-all').addEventListener('click', () => $('report').querySelectorAll('details').forEach((d) => { d.open = false; }));
+
+// Keys for the whole page: kinds by their letters (S selects), undo and
+// redo; not while typing in a field, where the keys are the field's own.
+document.addEventListener('keydown', (event) => {
+  const in_field = event.target.closest('input, textarea, select');
+  const modifier = event.ctrlKey || event.metaKey;
+  if (modifier && !event.altKey && (event.key === 'z' || event.key === 'Z' || event.key === 'y')) {
+    if (in_field && event.target.id !== 'circuit-text') return;
+    event.preventDefault();
+    if (event.key === 'y' || event.shiftKey) store.redo();
+    else store.undo();
+    return;
+  }
+  if (in_field || modifier || event.altKey || $('message').open) return;
+  const key = event.key.toUpperCase();
+  if (key in KINDS) tool_choose(key);
+  else if (key === 'S') tool_choose('select');
+});
+
+render(store.get(), {});
+status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
+document.body.dataset.ready = 'true';

@@ -1,0 +1,230 @@
+// The studio in a real headless Chromium (Debian's chromium driven by
+// playwright-core): the divider drawn by clicks, DC and AC runs compared
+// with the tool's reports byte for byte, the results on the drawing, the
+// linked views, a description with an unknown element, undo and redo, the
+// keyboard, a reload, and the layout at a desktop width, a phone width and
+// 200 % zoom. Screenshots go to ZOLMET_SHOTS.
+//   ZOLMET_STUDIO    the built studio folder (build-web/web)
+//   ZOLMET_TEST_DIR  the suite's tests/ folder (the tool's golden reports)
+//   ZOLMET_EXAMPLES  the examples/ folder
+//   ZOLMET_SHOTS     where the screenshots go
+//   CHROMIUM         the browser (default /usr/bin/chromium)
+// Exits 77 (skipped) when chromium or playwright-core is missing, except
+// in CI (CI=true), where a missing tool is a failure.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import http from 'node:http';
+import { extname, join, normalize } from 'node:path';
+
+const env = process.env;
+const chromium_path = env.CHROMIUM || '/usr/bin/chromium';
+const golden = join(env.ZOLMET_TEST_DIR, 'golden');
+
+function tool_missing(what) {
+  console.log(`${what} is missing`);
+  process.exit(env.CI === 'true' ? 1 : 77);
+}
+
+if (!existsSync(chromium_path)) tool_missing(`chromium (${chromium_path})`);
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  tool_missing('playwright-core (npm ci in web/)');
+}
+
+// The studio folder served on the loopback address, as any static server would.
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const requests = [];
+const server = http.createServer(async (request, response) => {
+  const path = new URL(request.url, 'http://studio').pathname;
+  requests.push(path);
+  const file = normalize(join(env.ZOLMET_STUDIO, path.endsWith('/') ? `${path}index.html` : path));
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+let browser;
+let page;
+const page_errors = [];
+const outside_requests = [];
+
+before(async () => {
+  const as_root = typeof process.getuid === 'function' && process.getuid() === 0;
+  browser = await chromium.launch({ executablePath: chromium_path, args: as_root ? ['--no-sandbox'] : [] });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  page = await context.newPage();
+  page.on('pageerror', (error) => page_errors.push(error.message));
+  page.on('request', (request) => {
+    if (!request.url().startsWith(origin) && !request.url().startsWith('data:') && !request.url().startsWith('blob:'))
+      outside_requests.push(request.url());
+  });
+  await page.goto(`${origin}/`);
+  await page.locator('body[data-ready="true"]').waitFor();
+});
+
+after(async () => {
+  await browser?.close();
+  server.close();
+});
+
+const by = (id) => page.getByTestId(id);
+const point = (name) => page.locator(`[data-testid="drawing"] [data-point="${name}"]`);
+
+// A click where a user would click: the middle of the grid point on screen
+// (a terminal's dot may lie over it).
+async function point_click(name) {
+  const box = await point(name).boundingBox();
+  assert.ok(box, `grid point ${name} is on the page`);
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+async function element_place(kind, a, b, value) {
+  await by(`kind-${kind}`).click();
+  await point_click(a);
+  if (b) await point_click(b);
+  if (value !== undefined) {
+    await by('element-value').fill(value);
+    await by('element-value').press('Enter');
+  }
+}
+
+const divider_text = [
+  'E1 1,2 1,1 10', 'A1 1,2 2,2', 'R1 2,2 3,2 470', 'R2 3,2 3,1 220', 'W1 3,1 1,1',
+  'C1 3,2 3,1 1e-6', 'V1 3,2 3,1', 'V2 2,2 3,2 1e6', 'G1 1,1', '',
+].join('\n');
+
+async function report_shown() {
+  return page.locator('[data-testid="report"]').evaluate((report) => report.textContent);
+}
+
+test('the divider drawn by clicks has the description of examples/divider.cir', async () => {
+  await element_place('E', '1,2', '1,1');
+  await element_place('A', '1,2', '2,2');
+  await element_place('R', '2,2', '3,2', '470');
+  await element_place('R', '3,2', '3,1', '220');
+  await element_place('W', '3,1', '1,1');
+  await element_place('C', '3,2', '3,1');
+  await element_place('V', '3,2', '3,1');
+  await element_place('V', '2,2', '3,2', '1e6');
+  await element_place('G', '1,1');
+  assert.equal(await by('circuit-text').inputValue(), divider_text);
+});
+
+test('a DC run shows the tool\'s report byte for byte and the voltages on the drawing', async () => {
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage]').waitFor();
+  assert.equal(await report_shown(), readFileSync(join(golden, 'divider.dc.out'), 'utf8'));
+  const drawing = page.locator('[data-testid="drawing"]');
+  assert.equal(await drawing.locator('[data-terminal="3,2"]').getAttribute('data-voltage'), '+3.189426e+00');
+  assert.equal(await drawing.locator('[data-terminal="2,2"]').getAttribute('data-voltage'), '+1.000000e+01');
+  assert.equal(await drawing.locator('[data-element="R1"]').getAttribute('data-current'), '+1.449058e-02');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-1280-dc.png') });
+});
+
+test('the drawing and the report point at each other', async () => {
+  const drawing = page.locator('[data-testid="drawing"]');
+  await drawing.locator('[data-terminal="3,2"]').hover();
+  const lit = page.locator('[data-testid="report"] .lit');
+  const lit_text = await lit.evaluateAll((spans) => spans.map((s) => s.textContent));
+  assert.ok(lit_text.includes('term 3,2:  [R1  2,2] [R2  3,1] [R_V2 2,2]'), lit_text.join('|'));
+  assert.ok(lit_text.includes('node  2: +3.189426e+00  3,2'), 'the node voltage row of its node');
+  assert.ok(lit_text.includes('term 3,2 +I2+I3-I4=0'), 'its current law');
+
+  const mesh_row = page.locator('[data-testid="report"] [data-keys="m:1"]').first();
+  await mesh_row.hover();
+  assert.equal(await drawing.locator('[data-mesh="1"].linked-mark').count(), 1);
+  const current_row = page.locator('[data-section="BRANCH CURRENTS"] [data-keys="b:2"]');
+  await current_row.click();
+  await page.mouse.move(0, 0);
+  assert.ok(await drawing.locator('[data-element="R1"]').evaluate((e) => e.classList.contains('linked-mark')),
+            'branch 2 is R1, lit after a click on its current');
+});
+
+test('an AC run at 50 Hz shows the tool\'s report and the phasors on the drawing', async () => {
+  await by('frequency').fill('50');
+  await by('run-ac').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage-re]').waitFor();
+  assert.equal(await report_shown(), readFileSync(join(golden, 'divider.ac-50.out'), 'utf8'));
+  const panels = await page.locator('[data-testid="report"] details').count();
+  assert.ok(panels >= 12, 'one panel per section');
+  await by('frequency').fill('fifty');
+  await by('run-ac').click();
+  assert.equal(await by('frequency').getAttribute('aria-invalid'), 'true');
+});
+
+test('undo and redo step through the edits, by the buttons and by the keys', async () => {
+  await by('undo').click();
+  assert.equal(await by('circuit-text').inputValue(), divider_text.replace('G1 1,1\n', ''));
+  await by('redo').click();
+  assert.equal(await by('circuit-text').inputValue(), divider_text);
+  await page.locator('[data-testid="drawing"]').focus();
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Control+z');
+  assert.equal(await by('circuit-text').inputValue(), divider_text.replace('V2 2,2 3,2 1e6\nG1 1,1\n', 'V2 2,2 3,2\n'));
+  await page.keyboard.press('Control+y');
+  await page.keyboard.press('Control+y');
+  assert.equal(await by('circuit-text').inputValue(), divider_text);
+});
+
+test('opening a description with an unknown element shows the warning as a modal dialog', async () => {
+  await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
+  const message = by('message');
+  await message.waitFor({ state: 'visible' });
+  assert.equal(await by('message-text').textContent(), 'WARNING: unknown element (ignored): X9');
+  assert.equal(await page.evaluate(() => document.querySelector('[data-testid="message"]').matches(':modal')), true);
+  await by('message-ok').click();
+  await message.waitFor({ state: 'hidden' });
+  assert.equal(await by('circuit-text').inputValue(), readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8'));
+  assert.equal(await by('file-name').inputValue(), 'divider.cir');
+});
+
+test('editing the text redraws the drawing; a reload keeps the circuit', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n');
+  await page.locator('[data-testid="drawing"] [data-element="R1"]').waitFor();
+  assert.equal(await page.locator('[data-testid="drawing"] [data-element="R2"]').count(), 0);
+  await page.reload();
+  await page.locator('body[data-ready="true"]').waitFor();
+  assert.equal(await by('circuit-text').inputValue(), 'E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n');
+  await page.locator('[data-testid="drawing"] [data-element="R1"]').waitFor();
+});
+
+test('the keyboard alone places, selects, edits and deletes an element', async () => {
+  await page.locator('[data-testid="drawing"]').focus();
+  await page.keyboard.press('w');  // wire from the cursor (1,1) to 2,1
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  assert.match(await by('circuit-text').inputValue(), /^W1 1,1 2,1$/m);
+  await page.keyboard.press('Shift+ArrowUp');  // the selected wire one row up
+  assert.match(await by('circuit-text').inputValue(), /^W1 1,2 2,2$/m);
+  await page.keyboard.press('Delete');
+  assert.doesNotMatch(await by('circuit-text').inputValue(), /W1/);
+  await page.keyboard.press('Escape');
+  assert.equal(await by('kind-select').getAttribute('aria-pressed'), 'true');
+});
+
+test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
+  await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
+  await by('message-ok').click();
+  await by('run-dc').click();
+  await by('message-ok').click();
+  for (const [name, width, height] of [['phone', 390, 844], ['zoom-200', 640, 400], ['1280', 1280, 800]]) {
+    await page.setViewportSize({ width, height });
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 0, `${name}: the page is ${overflow} px wider than the window`);
+    await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-${name}.png`), fullPage: name !== '1280' });
+  }
+  assert.deepEqual(outside_requests, []);
+  assert.deepEqual(page_errors, []);
+});

@@ -1,0 +1,71 @@
+// The page's text model: edits rewrite only their own line (comments,
+// spacing and unknown lines stay), names come in order, the reader's
+// limits are kept, and the report is cut into its sections whole.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  circuit_parse, element_add, element_change, element_moved, element_remove, field_refusal,
+  grid_extent, listing_name, name_next, point_place,
+} from '../page/circuit.js';
+import { report_sections } from '../page/report.js';
+
+const divider = '# divider with meters\nE1 1,2 1,1 10\nR1 2,2 3,2 470    # upper resistor\nR2\t3,2 3,1 220\nX9 1,1 2,2\nG1 1,1\n';
+
+test('elements are read as the analyser cuts lines, comments and unknown kinds apart', () => {
+  const { elements } = circuit_parse(divider);
+  assert.deepEqual(elements.map((e) => [e.name, e.a, e.b, e.value]), [
+    ['E1', '1,2', '1,1', '10'], ['R1', '2,2', '3,2', '470'], ['R2', '3,2', '3,1', '220'], ['G1', '1,1', null, null],
+  ]);
+  assert.equal(elements[1].comment, '# upper resistor');
+  assert.deepEqual(circuit_parse('R1 1,1#x 1,2 5\n').elements[0].b, '1,2', 'a # inside a token is no comment');
+});
+
+test('an edit rewrites its own line only', () => {
+  const cases = [
+    [element_change(divider, 'R1', { value: '1k5' }), divider.replace('R1 2,2 3,2 470    # upper', 'R1 2,2 3,2 1k5    # upper')],
+    [element_change(divider, 'R2', { a: '4,2' }), divider.replace('R2\t3,2 3,1 220', 'R2 4,2 3,1 220')],
+    [element_remove(divider, 'E1'), divider.replace('E1 1,2 1,1 10\n', '')],
+    [element_add(divider, 'R', '5,5', '5,6').text, `${divider}R3 5,5 5,6 1000\n`],
+    [element_add('', 'G', '2,1', '9,9').text, 'G1 2,1\n'],
+    [element_add('A1 1,1 1,2\n', 'V', '1,1', '1,2').text, 'A1 1,1 1,2\nV1 1,1 1,2\n'],
+    [element_change('R1 1,1 1,2 5', 'R1', { name: 'R7' }), 'R7 1,1 1,2 5\n'],
+  ];
+  for (const [got, expected] of cases) assert.equal(got, expected);
+});
+
+test('names are the first free number of their kind', () => {
+  assert.equal(name_next('R1 1,1 1,2 5\nR3 1,1 1,2 5\n', 'R'), 'R2');
+  assert.equal(name_next('', 'C'), 'C1');
+});
+
+test('moves stay on the grid; points past 9 are named by letters', () => {
+  const [e] = circuit_parse('R1 1,1 2,1 5\n').elements;
+  assert.deepEqual(element_moved(e, 9, 9, 0, 1), { a: '1,2', b: '2,2' });
+  assert.equal(element_moved(e, 9, 9, -1, 0), null);
+  assert.deepEqual(element_moved(e, 10, 9, 8, 0), { a: '9,1', b: 'A,1' });
+  assert.deepEqual(point_place('A,B'), { column: 10, row: 11 });
+  assert.equal(point_place('12'), null);
+  assert.deepEqual(grid_extent('R1 1,1 C,2 5\n', 9, 9), { columns: 12, rows: 9 });
+});
+
+test('names and values the reader would refuse are refused before they reach the text', () => {
+  const r = { kind: 'R' };
+  const refused = [['name', 'R12345678x'], ['name', 'V1234567'], ['name', 'X1'], ['name', 'R 1'],
+    ['value', '1#2'], ['value', ''], ['value', '1'.repeat(23)], ['a', '1,10']];
+  for (const [field, text] of refused) assert.ok(field_refusal(field, text, r), `${field} ${text}`);
+  for (const [field, text] of [['name', 'R12345678'], ['name', 'V123456'], ['value', '10,3']])
+    assert.equal(field_refusal(field, text, r), null, `${field} ${text}`);
+});
+
+test('meters carry the names the element listing gives them', () => {
+  const names = circuit_parse('V1 1,1 1,2\nV2 1,1 1,2 1e6\nA1 1,1 1,2\nA2 1,1 1,2 2\nR1 1,1 1,2 5\n').elements.map(listing_name);
+  assert.deepEqual(names, [null, 'R_V2', 'W_A1', 'R_A2', 'R1']);
+});
+
+test('the report is cut into its sections and nothing is lost', () => {
+  const report = '*** TERMINALS\nterm 1,1:  [G1  _,_]\n\n*** AC ANALYSIS, FREQ=50\n\n*** NODE VOLTAGES\nnode  0: x\n\n';
+  const sections = report_sections(report);
+  assert.deepEqual(sections.map((s) => s.title), ['TERMINALS', 'AC ANALYSIS', 'NODE VOLTAGES']);
+  assert.equal(sections.map((s) => `${s.lines.join('\n')}\n`).join(''), report);
+  assert.equal(report_sections('*** SHORT').at(-1).ends_open, true);
+});

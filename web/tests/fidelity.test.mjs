@@ -1,0 +1,83 @@
+// Every golden report of the suite through the WebAssembly module, in node:
+// the report (or the sections the golden file holds) byte for byte as the
+// native tool writes it, the same boxes in the same order, status 1 exactly
+// when the report ends early.
+//   ZOLMET_STUDIO    the built studio folder (build-web/web)
+//   ZOLMET_TEST_DIR  the suite's tests/ folder
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const studio = process.env.ZOLMET_STUDIO;
+const golden = join(process.env.ZOLMET_TEST_DIR, 'golden');
+const examples = join(process.env.ZOLMET_TEST_DIR, '..', 'examples');
+const { loadZolmet } = await import(pathToFileURL(join(studio, 'zolmet-api.js')));
+const z = await loadZolmet();
+
+// NAME.dc.out and NAME.ac-FREQ.out (the whole report) or .sections (some
+// whole sections of it) beside NAME.cir, or for a circuit of examples/
+// beside nothing; NAME.*.boxes when the run shows boxes (one text a line).
+const cases = readdirSync(golden).filter((f) => /\.(out|sections)$/.test(f)).sort().map((file) => {
+  const whole = file.endsWith('.out');
+  const stem = file.replace(/\.(out|sections)$/, '');
+  const dot = stem.lastIndexOf('.');
+  const mode = stem.slice(dot + 1);
+  const circuit = join(golden, `${stem.slice(0, dot)}.cir`);
+  const boxes_file = join(golden, `${stem}.boxes`);
+  return {
+    name: whole ? stem : `${stem}.sections`,
+    whole,
+    circuit: existsSync(circuit) ? circuit : join(examples, `${stem.slice(0, dot)}.cir`),
+    freq: mode === 'dc' ? null : Number(mode.slice('ac-'.length)),
+    expected: readFileSync(join(golden, file)),
+    boxes: existsSync(boxes_file) ? readFileSync(boxes_file, 'utf8').split('\n').filter((l) => l) : [],
+  };
+});
+
+// The report's sections with the titles the expected text holds, in its
+// order (bytes kept one to a character).
+function sections_like(report, expected) {
+  const titled = (at) => at === 0 || report[at - 1] === '\n';
+  let text = '';
+  for (const title of expected.split('\n').filter((l) => l.startsWith('*** '))) {
+    let start = report.indexOf(`${title}\n`);
+    while (start > 0 && !titled(start)) start = report.indexOf(`${title}\n`, start + 1);
+    if (start < 0) continue;
+    const next = report.indexOf('\n*** ', start);
+    text += report.slice(start, next < 0 ? undefined : next + 1);
+  }
+  return text;
+}
+
+test('the suite has whole golden reports of both kinds', () => {
+  assert.ok(cases.some((c) => c.whole && c.freq === null) && cases.some((c) => c.whole && c.freq !== null));
+});
+
+for (const c of cases) {
+  test(c.name, async () => {
+    const description = new Uint8Array(readFileSync(c.circuit));
+    const run = c.freq === null ? await z.dc(description) : await z.ac(description, c.freq);
+    const report = Buffer.from(run.reportBytes).toString('latin1');
+    const expected = c.expected.toString('latin1');
+    assert.equal(c.whole ? report : sections_like(report, expected), expected);
+    assert.deepEqual(run.boxes, c.boxes);
+    if (!c.whole) return;
+    assert.equal(run.report, new TextDecoder().decode(c.expected));
+    assert.equal(run.status, expected.includes('*** KIRCHHOFF VOLTAGE LAWS') ? 0 : 1);
+  });
+}
+
+test('calls asked for together are run one after the other, each with its own boxes', async () => {
+  const warned = 'E1 1,2 1,1 10\nX9 1,1 2,2\nR1 1,2 1,1 5\nG1 1,1\n';
+  const clean = 'E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n';
+  const [a, b, c] = await Promise.all([z.dc(warned), z.ac(clean, '50'), z.dc(warned)]);
+  assert.deepEqual([a.boxes.length, b.boxes.length, c.boxes.length], [1, 0, 1]);
+  assert.equal(a.report, c.report);
+  assert.match(b.report, /\*\*\* AC ANALYSIS, FREQ=50\n/);
+});
+
+test('a frequency that is not a finite decimal number is refused', async () => {
+  for (const freq of ['', '5O', 'Infinity', '0x10', NaN]) await assert.rejects(z.ac('G1 1,1\n', freq), RangeError);
+});

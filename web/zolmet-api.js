@@ -1,0 +1,90 @@
+// The analyser compiled to WebAssembly behind a small interface, for the
+// page and for node:
+//   const z = await loadZolmet();
+//   const { report, reportBytes, boxes, status } = await z.dc(cirText);
+//   await z.ac(cirText, freq);
+// reportBytes is the report byte for byte as the tool writes it, report the
+// same read as UTF-8 (the names in a description are the user's bytes, so a
+// report need not be valid UTF-8), boxes the texts of the message boxes in
+// the order they were shown (UTF-8, Greek code page texts converted), status
+// 0 when the report is complete and 1 when the run ended early. The
+// analysis keeps its tables between the stages of one run, so runs are taken
+// one at a time, in the order they were asked for.
+import createZolmetModule from './zolmet.js';
+
+const CIRCUIT_FILE = '/circuit.cir';
+const REPORT_FILE = '/report.txt';
+
+const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
+
+// Node has no loader for the module's .wasm file: it is read here and
+// handed over; a browser fetches it beside zolmet.js.
+async function module_options() {
+  if (!in_node) return {};
+  const { readFile } = await import('node:fs/promises');
+  return { wasmBinary: await readFile(new URL('./zolmet.wasm', import.meta.url)) };
+}
+
+function file_take(fs, path) {
+  if (!fs.analyzePath(path).exists) return new Uint8Array(0);
+  const bytes = fs.readFile(path);
+  fs.unlink(path);
+  return bytes;
+}
+
+// A frequency as the tool takes it: a finite decimal number.
+export function frequency_of(text) {
+  const s = String(text).trim();
+  if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(s)) return null;
+  const freq = Number(s);
+  return Number.isFinite(freq) ? freq : null;
+}
+
+export async function loadZolmet() {
+  const m = await createZolmetModule(await module_options());
+  let queue = Promise.resolve();
+
+  // Runs one call after every call asked for before it has ended.
+  function serialised(call) {
+    return (...args) => {
+      const result = queue.then(() => call(...args));
+      queue = result.catch(() => {});
+      return result;
+    };
+  }
+
+  // One run: the description written to the memory file system, the boxes
+  // collected as the analysis shows them, the report read back.
+  function run(entry, text, extra_types, extra_args, output) {
+    m.FS.writeFile(CIRCUIT_FILE, typeof text === 'string' ? new TextEncoder().encode(text) : text);
+    const boxes = [];
+    m.onBox = (box_text) => boxes.push(box_text);
+    try {
+      const status = m.ccall(entry, 'number', ['string', 'string', ...extra_types],
+                             [CIRCUIT_FILE, output, ...extra_args]);
+      return { status, boxes, output: file_take(m.FS, output) };
+    } finally {
+      m.onBox = null;
+      m.FS.unlink(CIRCUIT_FILE);
+    }
+  }
+
+  function ac_frequency(freq) {
+    const f = typeof freq === 'number' ? freq : frequency_of(freq);
+    if (f === null || !Number.isFinite(f)) throw new RangeError(`not a frequency: ${freq}`);
+    return f;
+  }
+
+  function dc(text) {
+    const { status, boxes, output } = run('zolmet_dc', text, [], [], REPORT_FILE);
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
+  }
+
+  function ac(text, freq) {
+    const f = ac_frequency(freq);
+    const { status, boxes, output } = run('zolmet_ac', text, ['number'], [f], REPORT_FILE);
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
+  }
+
+  return { dc: serialised(dc), ac: serialised(ac) };
+}
