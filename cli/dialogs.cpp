@@ -29,7 +29,7 @@ long print_command(window_handle, unsigned message, std::uint16_t, const void* l
 // its command printed, 1 when cancelled or refused, or when the command
 // could not be written (the host would never have run it). Every word is
 // a name here, one with a leading dash too.
-int run_as_host(int (*dialog)(const char*), int argc, char** argv) {
+int run_as_host(decltype(&OPENFILE) dialog, int argc, char** argv) {
     if (argc > 2) return usage_error(usage_all);
     unsigned execute_message = register_window_message("TBM_EXECUTE");
     window_handle window = create_window(print_command, &execute_message);

@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/streams.h"
+#include "platform/message_box.h"
 
 namespace zolmet {
 
@@ -94,6 +95,9 @@ const command* command_find(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace zolmet;
+    // A terminal program: the analysis's boxes go to standard error here on
+    // every platform, where on Windows they would be the window system's.
+    set_box_presenter(present_on_terminal);
     if (!standard_streams_open()) return EXIT_PROBLEM;
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         help_print();

@@ -1,8 +1,8 @@
-// The tool's standard streams, on POSIX descriptors.
+// The tool's standard streams, on POSIX descriptors (cli/windows/streams.cpp
+// on Windows).
 #include "cli/streams.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,14 +19,6 @@ bool standard_streams_open() {
         if (open("/dev/null", O_RDONLY) != fd) return false;
     }
     return true;
-}
-
-int stdout_close(int status) {
-    bool written = std::ferror(stdout) == 0;
-    written = std::fclose(stdout) == 0 && written;
-    if (written) return status;
-    std::fputs("zolmet: cannot write to standard output\n", stderr);
-    return EXIT_PROBLEM;
 }
 
 bool stdout_is(const char* path) {

@@ -1,4 +1,4 @@
-// The library's entry and exit, the host session and the script commands
+// The library's initialisation and unload, the host session and the script commands
 // sent to the host window, and the termination handler.
 #include <cstdlib>
 #include <exception>
@@ -33,21 +33,17 @@ void terminate_restore() {
         std::set_terminate(hostTerminate);
 }
 
-// Registers the host message, so that the host, which registers the same
-// name, sends and expects the same number. Loading always succeeds.
+}  // namespace
+
 int LIBMAIN() {
     toolbookExecMsg = register_window_message("TBM_EXECUTE");
     return 1;
 }
 
-__attribute__((constructor)) void libraryLoad() { LIBMAIN(); }
-
-__attribute__((destructor)) void libraryUnload() {
+void libraryUnload() {
     terminate_restore();
     WEP(0);
 }
-
-}  // namespace
 
 void toolbookExecute(const char* command) {
     send_message(toolbookHandle, toolbookExecMsg, 1, command);

@@ -6,6 +6,16 @@
 
 namespace zolmet {
 
+// The library's initialisation, run once at load: registers the host
+// message, so that the host, which registers the same name, sends and
+// expects the same number. Loading always succeeds: the result is 1.
+int LIBMAIN();
+
+// The library's unload: gives the host back the termination handler it had
+// before the first analysis call (unless it has installed another one
+// since), then WEP.
+void libraryUnload();
+
 // Sends the host window the script command and returns once the host has
 // run it; the host's answer is not used. Before the first session the
 // command goes to no window.

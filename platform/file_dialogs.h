@@ -27,7 +27,9 @@ using file_dialog_provider = bool (*)(file_dialog_kind kind, const char* title,
 bool run_file_dialog(file_dialog_kind kind, const char* title, const char* initial_name,
                      std::string* confirmed);
 
-// Installs a provider; nullptr brings back the default one, which asks on
+// Installs a provider; nullptr brings back the default one. On Windows that
+// is the window system's common open or save dialog (no owner, no filter,
+// the file name field FILE_NAME_SIZE characters long). Elsewhere it asks on
 // the terminal: it writes the title (as UTF-8) and the initial name to
 // standard error, each on a line of its own, and reads one line from
 // standard input, at most FILE_NAME_SIZE characters of it (a longer name is

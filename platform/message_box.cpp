@@ -1,9 +1,12 @@
-// The message box service: a replaceable presenter, by default standard
-// error, with Windows-1253 box texts shown as UTF-8.
+// The message box service: a replaceable presenter, by default the
+// platform's own box (platform/system.h), and the terminal's presentation of
+// a box, with Windows-1253 box texts shown as UTF-8.
 
 #include "platform/message_box.h"
 
 #include <cstdio>
+
+#include "platform/system.h"
 
 namespace zolmet {
 
@@ -58,16 +61,7 @@ void put_utf8(std::string& out, unsigned code) {
     }
 }
 
-// "TITLE: TEXT", or the text alone for a box without a title (the
-// analysis module's boxes).
-void present_on_stderr(const void*, const char* text, const char* title, unsigned) {
-    if (title != nullptr && title[0] != '\0')
-        std::fprintf(stderr, "%s: ", box_text_for_display(title).c_str());
-    std::fprintf(stderr, "%s\n", box_text_for_display(text).c_str());
-    std::fflush(stderr);
-}
-
-box_presenter presenter = present_on_stderr;
+box_presenter presenter = system_box;
 
 }  // namespace
 
@@ -86,6 +80,13 @@ std::string box_text_for_display(const char* text) {
     return out;
 }
 
+void present_on_terminal(const void*, const char* text, const char* title, unsigned) {
+    if (title != nullptr && title[0] != '\0')
+        std::fprintf(stderr, "%s: ", box_text_for_display(title).c_str());
+    std::fprintf(stderr, "%s\n", box_text_for_display(text).c_str());
+    std::fflush(stderr);
+}
+
 void show_message_box(const void* owner, const char* text, const char* title, unsigned style) {
     presenter(owner, text, title, style);
 }
@@ -94,7 +95,7 @@ void show_error(const char* text) { show_message_box(nullptr, text, "", BOX_ERRO
 
 box_presenter set_box_presenter(box_presenter p) {
     box_presenter previous = presenter;
-    presenter = p ? p : present_on_stderr;
+    presenter = p ? p : system_box;
     return previous;
 }
 

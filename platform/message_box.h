@@ -22,11 +22,16 @@ void show_message_box(const void* owner, const char* text, const char* title, un
 // The analysis module's box: no owner, empty title, error icon and OK.
 void show_error(const char* text);
 
-// Installs a presenter; nullptr brings back the default one, which writes
-// "TITLE: TEXT" (the text alone when the title is empty) and a line end to
-// standard error. Returns the presenter it replaces, so that a caller can
-// hand boxes on to it and put it back.
+// Installs a presenter; nullptr brings back the default one: the window
+// system's modal box on Windows, present_on_terminal elsewhere. Returns the
+// presenter it replaces, so that a caller can hand boxes on to it and put
+// it back.
 box_presenter set_box_presenter(box_presenter presenter);
+
+// A box as a terminal program shows it: "TITLE: TEXT" (the text alone when
+// the title is empty; both as box_text_for_display gives them) and a line
+// end on standard error; it closes at once.
+void present_on_terminal(const void* owner, const char* text, const char* title, unsigned style);
 
 // Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)
 // stays as it is; any other text is read as Windows-1253 (Greek).

@@ -1,10 +1,13 @@
-// Window services that stand in for those of the window system: message
-// numbers registered by name, windows that a host creates with a procedure
-// of its own, and the synchronous sending of a message to such a window.
-// The registry lives once per process (in the platform library), so a host
-// and the interface module it loads see the same windows and numbers.
-// Everything runs on the host's thread; a procedure may send messages or
-// call the interface module again while it handles one.
+// Window services: message numbers registered by name, windows that a host
+// creates with a procedure of its own, and the synchronous sending of a
+// message to such a window. On Windows these are the window system's own
+// (RegisterWindowMessageA, message-only windows, SendMessageA), so any
+// window of the process, the host's included, can receive a message.
+// Elsewhere they are stand-ins whose registry lives once per process (in the
+// platform library), so a host and the interface module it loads see the
+// same windows and numbers. Everything runs on the host's thread; a
+// procedure may send messages or call the interface module again while it
+// handles one.
 #ifndef ZOLMET_PLATFORM_WINDOW_MESSAGES_H
 #define ZOLMET_PLATFORM_WINDOW_MESSAGES_H
 
@@ -30,7 +33,9 @@ constexpr unsigned FIRST_REGISTERED_MESSAGE = 0xC000;  // registered numbers run
 // registration. 0 when name is null or empty or every number is taken.
 unsigned register_window_message(const char* name);
 
-// A new window whose messages go to procedure.
+// A new window whose messages go to procedure. On Windows only registered
+// messages (FIRST_REGISTERED_MESSAGE and up) reach it; the window system's
+// own messages to the window get their default handling.
 window_handle create_window(window_procedure procedure, void* context);
 
 // The window gets no more messages; an unknown handle is ignored.

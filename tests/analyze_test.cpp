@@ -18,7 +18,7 @@ using namespace zolmet_test;
 const char* const source_and_resistor = "E1 1,2 1,1 10\nR1 1,2 1,1 100\nG1 1,1\n";
 
 TEST(driver, missing_description_gives_one_box_and_an_empty_report) {
-    for (double freq : {-1.0, 50.0}) {
+    for (double freq : {DC, 50.0}) {
         std::string dir = scratch_dir();
         std::string created = dir + "/new.txt", emptied = dir + "/old.txt";
         file_write(emptied, "an earlier report\n");
@@ -34,7 +34,7 @@ TEST(driver, missing_description_gives_one_box_and_an_empty_report) {
 
 TEST(driver, report_in_a_missing_directory_gives_one_box) {
     std::string dir = scratch_dir();
-    for (double freq : {-1.0, 50.0}) {
+    for (double freq : {DC, 50.0}) {
         run_result r = analyze_file(divider, freq, dir + "/no_such_dir/report.txt");
         EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
         EXPECT_EQ(std::vector<std::string>{"ERROR: cannot open output file"}, r.boxes);
@@ -44,7 +44,7 @@ TEST(driver, report_in_a_missing_directory_gives_one_box) {
 
 TEST(driver, both_files_failing_give_both_boxes_input_first) {
     std::string dir = scratch_dir();
-    run_result r = analyze_file(dir + "/missing.cir", -1, dir + "/no_such_dir/report.txt");
+    run_result r = analyze_file(dir + "/missing.cir", DC, dir + "/no_such_dir/report.txt");
     EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
     EXPECT_EQ((std::vector<std::string>{"ERROR: cannot open input file", "ERROR: cannot open output file"}),
               r.boxes);
@@ -62,7 +62,7 @@ open_run run_to_stream(const std::string& in, const std::string& report_path, do
     EXPECT_NE(nullptr, report);
     std::fputs("earlier text\n", report);
     box_recorder boxes;
-    int outcome = freq < 0 ? zolmet::DC_analyze_circuit_to(in.c_str(), report)
+    int outcome = freq == DC ? zolmet::DC_analyze_circuit_to(in.c_str(), report)
                            : zolmet::AC_analyze_circuit_to(in.c_str(), report, freq);
     return {outcome, boxes.texts()};
 }
@@ -74,7 +74,7 @@ TEST(driver, report_to_an_open_stream_follows_what_it_holds) {
     EXPECT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_EQ("earlier text\n" + analyze_file(divider, 50).report, file_read(path));
 
-    r = run_to_stream(dir + "/missing.cir", path, -1);
+    r = run_to_stream(dir + "/missing.cir", path, DC);
     EXPECT_EQ(zolmet::RUN_ENDED, r.outcome);
     EXPECT_EQ(std::vector<std::string>{"ERROR: cannot open input file"}, r.boxes);
     EXPECT_EQ("earlier text\n", file_read(path));
@@ -145,7 +145,7 @@ TEST(driver, runs_in_a_row_give_the_reports_of_each_run_alone) {
     file_write(small, source_and_resistor);
     const std::string ties = golden_dir + "reader_ties.cir";
     const std::vector<std::pair<std::string, double>> runs = {
-        {divider, 50}, {small, -1}, {divider, -1}, {small, 50}, {ties, -1}, {divider, 50}, {small, 50}};
+        {divider, 50}, {small, DC}, {divider, DC}, {small, 50}, {ties, DC}, {divider, 50}, {small, 50}};
     for (const auto& [circuit, freq] : runs) {
         run_result r = analyze_file(circuit, freq);
         EXPECT_EQ(circuit == ties ? zolmet::RUN_ENDED : zolmet::RUN_COMPLETE, r.outcome) << circuit;

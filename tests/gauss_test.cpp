@@ -46,34 +46,52 @@ struct linear_system {
     }
 };
 
-struct real_case {
+// One system for a solver, with the result it must give.
+template <typename T>
+struct solver_case {
     const char* name;
-    std::vector<std::vector<double>> A;
-    std::vector<double> b;
+    std::vector<std::vector<T>> A;
+    std::vector<T> b;
     int result;
-    std::vector<double> x;         // expected solution (when solved)
+    std::vector<T> x;              // expected solution (when solved)
     std::vector<int> permutation;  // expected rows by position (when solved)
 };
+using real_case = solver_case<double>;
+using complex_case = solver_case<phasor>;
 
-void PrintTo(const real_case& c, std::ostream* os) { *os << c.name; }
+template <typename T>
+void PrintTo(const solver_case<T>& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class gauss_cases : public ::testing::TestWithParam<real_case> {};
+void expect_entry(double expected, double solved, size_t j) {
+    EXPECT_DOUBLE_EQ(expected, solved) << "x[" << j << "]";
+}
 
-TEST_P(gauss_cases, solves_or_refuses) {
-    const real_case& c = GetParam();
-    linear_system<double> s(c.A, c.b);
+void expect_entry(phasor expected, phasor solved, size_t j) {
+    EXPECT_NEAR(expected.Re, solved.Re, 1e-12) << "x[" << j << "].Re";
+    EXPECT_NEAR(expected.Im, solved.Im, 1e-12) << "x[" << j << "].Im";
+}
+
+template <typename T>
+void solves_or_refuses(const solver_case<T>& c, int (*solve)(int, T**, T*)) {
+    linear_system<T> s(c.A, c.b);
     box_recorder boxes;
     int n = static_cast<int>(c.b.size());
-    ASSERT_EQ(c.result, zolmet::gauss(n, s.a.data(), s.x.data()));
+    ASSERT_EQ(c.result, solve(n, s.a.data(), s.x.data()));
     if (c.result == 1) {
         EXPECT_EQ(std::vector<std::string>{cannot_solve}, boxes.texts());
         return;
     }
     EXPECT_TRUE(boxes.texts().empty());
     ASSERT_EQ(c.x.size(), s.x.size());
-    for (size_t j = 0; j < c.x.size(); j++) EXPECT_DOUBLE_EQ(c.x[j], s.x[j]) << "x[" << j << "]";
+    for (size_t j = 0; j < c.x.size(); j++) expect_entry(c.x[j], s.x[j], j);
     EXPECT_EQ(c.permutation, s.permutation());
 }
+
+class gauss_cases : public ::testing::TestWithParam<real_case> {};
+
+TEST_P(gauss_cases, solves_or_refuses) { solves_or_refuses(GetParam(), zolmet::gauss); }
 
 INSTANTIATE_TEST_SUITE_P(
     table, gauss_cases,
@@ -102,37 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         real_case{"all_coefficients_tiny", {{1e-9, 0}, {0, 1e-9}}, {1e-9, 1e-9}, 1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct complex_case {
-    const char* name;
-    std::vector<std::vector<phasor>> A;
-    std::vector<phasor> b;
-    int result;
-    std::vector<phasor> x;
-    std::vector<int> permutation;
-};
-
-void PrintTo(const complex_case& c, std::ostream* os) { *os << c.name; }
-
 class AC_gauss_cases : public ::testing::TestWithParam<complex_case> {};
 
-TEST_P(AC_gauss_cases, solves_or_refuses) {
-    const complex_case& c = GetParam();
-    linear_system<phasor> s(c.A, c.b);
-    box_recorder boxes;
-    int n = static_cast<int>(c.b.size());
-    ASSERT_EQ(c.result, zolmet::AC_gauss(n, s.a.data(), s.x.data()));
-    if (c.result == 1) {
-        EXPECT_EQ(std::vector<std::string>{cannot_solve}, boxes.texts());
-        return;
-    }
-    EXPECT_TRUE(boxes.texts().empty());
-    ASSERT_EQ(c.x.size(), s.x.size());
-    for (size_t j = 0; j < c.x.size(); j++) {
-        EXPECT_NEAR(c.x[j].Re, s.x[j].Re, 1e-12) << "x[" << j << "].Re";
-        EXPECT_NEAR(c.x[j].Im, s.x[j].Im, 1e-12) << "x[" << j << "].Im";
-    }
-    EXPECT_EQ(c.permutation, s.permutation());
-}
+TEST_P(AC_gauss_cases, solves_or_refuses) { solves_or_refuses(GetParam(), zolmet::AC_gauss); }
 
 INSTANTIATE_TEST_SUITE_P(
     table, AC_gauss_cases,

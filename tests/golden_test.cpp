@@ -30,7 +30,7 @@ struct golden_case {
     std::string circuit;   // path of the .cir
     std::string expected;  // path of the .out or .sections
     std::string boxes;     // path of the .boxes
-    double freq;           // -1 for DC
+    double freq;           // DC, or the frequency of an AC run
     bool whole;            // the whole report is expected
 };
 
@@ -43,7 +43,7 @@ std::vector<golden_case> golden_cases() {
         std::string stem = p.stem().string();  // NAME.dc or NAME.ac-FREQ
         size_t dot = stem.rfind('.');
         std::string base = stem.substr(0, dot), mode = stem.substr(dot + 1);
-        double freq = mode == "dc" ? -1 : std::stod(mode.substr(3));
+        double freq = mode == "dc" ? DC : std::stod(mode.substr(3));
         fs::path circuit = p.parent_path() / (base + ".cir");
         if (!fs::exists(circuit)) circuit = fs::path(ZOLMET_EXAMPLES_DIR) / (base + ".cir");
         std::string boxes = (p.parent_path() / (stem + ".boxes")).string();

@@ -70,23 +70,6 @@ std::string dotted_name(std::size_t length) { return std::string(length - 4, 'a'
 
 // What the host's presenter and dialog provider see.
 
-struct box {
-    const void* owner;
-    std::string text, title;
-    unsigned style;
-};
-std::vector<box> boxes;
-
-void record_box(const void* owner, const char* text, const char* title, unsigned style) {
-    boxes.push_back({owner, text, title, style});
-}
-
-std::vector<std::string> box_texts() {
-    std::vector<std::string> texts;
-    for (const box& b : boxes) texts.push_back(b.text);
-    return texts;
-}
-
 struct dialog_shown {
     zolmet::file_dialog_kind kind;
     std::string title, initial_name;
@@ -154,10 +137,8 @@ class Host : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_terminate = std::get_terminate();
-        boxes.clear();
         dialogs.clear();
         answers.clear();
-        zolmet::set_box_presenter(record_box);
         zolmet::set_file_dialog_provider(scripted_dialog);
         library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
@@ -174,7 +155,6 @@ protected:
     // The library's termination handler must not outlive the library.
     void TearDown() override {
         std::set_terminate(previous_terminate);
-        zolmet::set_box_presenter(nullptr);
         zolmet::set_file_dialog_provider(nullptr);
         if (library == nullptr) return;
         dlclose(library);
@@ -182,6 +162,7 @@ protected:
             << "the library stayed loaded, so the next test would not start afresh";
     }
 
+    zolmet_test::box_recorder recorder;  // the host's presenter
     void* library = nullptr;
     std::terminate_handler previous_terminate = nullptr;
     unsigned execute_message = 0;
@@ -220,7 +201,7 @@ TEST_F(Host, SessionRules) {
     }
     EXPECT_EQ(lib.save_file(""), 1);
     EXPECT_EQ(first.received.size() + second.received.size(), 3u);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
     EXPECT_EQ(lib.wep(0), 1);
 }
 
@@ -271,7 +252,7 @@ TEST_F(Host, ConfirmedNameBecomesCommand) {
         EXPECT_EQ(window.received[0].wparam, 1);
         EXPECT_EQ(window.received[0].text, c.command);
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
 }
 
 TEST_F(Host, CancelSendsNothing) {
@@ -282,7 +263,7 @@ TEST_F(Host, CancelSendsNothing) {
     EXPECT_EQ(lib.save_file(""), 0);
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_TRUE(window.received.empty());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(recorder.boxes().empty());
 }
 
 struct refused_case {
@@ -313,18 +294,18 @@ TEST_F(Host, RefusedNameSendsNothing) {
     ASSERT_EQ(lib.init_session(window.handle), 1);
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.typed ? *c.typed : c.fn);
-        boxes.clear();
+        recorder.clear();
         dialogs.clear();
         answers.clear();
         if (c.typed) answers.push_back(*c.typed);
         EXPECT_EQ(c.save ? lib.save_file(c.fn.c_str()) : lib.open_file(c.fn.c_str()), 0);
         EXPECT_EQ(dialogs.size(), c.typed ? 1u : 0u);
         EXPECT_TRUE(window.received.empty());
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].owner, nullptr);
-        EXPECT_EQ(boxes[0].title, box_title);
-        EXPECT_EQ(boxes[0].text, *c.text);
-        EXPECT_EQ(boxes[0].style, 0x0010u);
+        ASSERT_EQ(recorder.boxes().size(), 1u);
+        EXPECT_EQ(recorder.boxes()[0].owner, nullptr);
+        EXPECT_EQ(recorder.boxes()[0].title, box_title);
+        EXPECT_EQ(recorder.boxes()[0].text, *c.text);
+        EXPECT_EQ(recorder.boxes()[0].style, 0x0010u);
     }
 }
 
@@ -360,7 +341,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
     for (const analysis_case& c : cases) {
         SCOPED_TRACE(c.circuit + " at " + std::to_string(c.freq));
         const std::string by_export = dir + "/export.out", by_cli = dir + "/cli.out";
-        boxes.clear();
+        recorder.clear();
         std::set_terminate(previous_terminate);
         int result = c.freq < 0 ? lib.dc_analyze(c.circuit.c_str(), by_export.c_str())
                                 : lib.ac_analyze(c.circuit.c_str(), by_export.c_str(), c.freq);
@@ -369,7 +350,7 @@ TEST_F(Host, AnalysisWritesReportOfCommandLineTool) {
 
         tool_run cli = run_tool(analysis_args(c.circuit, by_cli, c.freq));
         std::string cli_boxes;
-        for (const box& b : boxes) {
+        for (const zolmet_test::shown_box& b : recorder.boxes()) {
             cli_boxes += b.text + "\n";
             EXPECT_EQ(b.title, "");
             EXPECT_EQ(b.style, 0x0010u);
@@ -386,11 +367,11 @@ TEST_F(Host, AnalysisOfMissingDescriptionReturnsOne) {
     const std::string report = scratch_dir() + "/report.out";
     file_write(report, "old report");
     EXPECT_EQ(lib.dc_analyze("/nonexistent/amp.cir", report.c_str()), 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"ERROR: cannot open input file"});
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ERROR: cannot open input file"});
     EXPECT_EQ(file_read(report), "");
-    boxes.clear();
+    recorder.clear();
     EXPECT_EQ(lib.ac_analyze("/nonexistent/amp.cir", "/nonexistent/dir/report.out", 50), 1);
-    EXPECT_EQ(box_texts(), (std::vector<std::string>{"ERROR: cannot open input file",
+    EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"ERROR: cannot open input file",
                                                       "ERROR: cannot open output file"}));
 }
 
@@ -410,6 +391,11 @@ void box_to_stderr(const void* owner, const char* text, const char* title, unsig
                  hex(title).c_str(), hex(text).c_str(), style);
 }
 
+// The line box_to_stderr writes for the interface module's exception box.
+std::string exception_box_line() {
+    return "box owner=none title=" + hex(box_title) + " text=" + hex(exception_text) + " style=0010";
+}
+
 void throw_exception() { throw std::runtime_error("not handled"); }
 
 // An exception leaving f reaches the termination handler.
@@ -417,9 +403,8 @@ void call_without_handler(void (*f)()) noexcept { f(); }
 
 TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = "box owner=none title=" + hex(box_title) +
-                                 " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = zolmet_test::divider;
+    const std::string box_line = exception_box_line();
+    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
@@ -445,9 +430,8 @@ bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::st
 // interface; the export ends it at the termination handler instead.
 TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = "box owner=none title=" + hex(box_title) +
-                                 " text=" + hex(exception_text) + " style=0010";
-    const std::string circuit = zolmet_test::divider;
+    const std::string box_line = exception_box_line();
+    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);

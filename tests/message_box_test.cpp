@@ -14,24 +14,10 @@ namespace {
 
 using namespace zolmet_test;
 
-struct box {
-    const void* owner;
-    std::string text;
-    std::string title;
-    unsigned style;
-};
-
-std::vector<box> shown;
-
-void record(const void* owner, const char* text, const char* title, unsigned style) {
-    shown.push_back({owner, text, title, style});
-}
-
 TEST(message_box, error_box_has_no_owner_an_empty_title_and_the_error_style) {
-    shown.clear();
-    zolmet::set_box_presenter(record);
+    box_recorder recorder;
     zolmet::show_error("ERROR: cannot open input file");
-    zolmet::set_box_presenter(nullptr);
+    const std::vector<shown_box>& shown = recorder.boxes();
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(nullptr, shown[0].owner);
     EXPECT_EQ("ERROR: cannot open input file", shown[0].text);

@@ -54,7 +54,7 @@ TEST(mesh_analysis, currents_keep_magnitude_and_direction_apart_in_dc_only) {
 // value and the node voltage too.
 struct source_case {
     const char* value;
-    double freq;       // -1 for DC
+    double freq;       // DC, or the frequency of an AC run
     const char* node;  // the value part of node 1's line
     const char* bran;  // the value part of branch 1's line
 };
@@ -67,12 +67,12 @@ TEST_P(source_values, node_voltage_and_branch_current_lines) {
     run_result r = analyze(circuit, c.freq);
     ASSERT_EQ(zolmet::RUN_COMPLETE, r.outcome);
     EXPECT_TRUE(r.boxes.empty());
-    std::string zero = c.freq < 0 ? "+0.000000e+00" : "+0.000000e+00,+0.000000e+00";
+    std::string zero = c.freq == DC ? "+0.000000e+00" : "+0.000000e+00,+0.000000e+00";
     EXPECT_EQ(std::string("*** NODE VOLTAGES\n") +
                   "node  0: " + zero + "  1,1\n"
                   "node  1: " + c.node + "  1,2\n\n",
               section(r.report, "*** NODE VOLTAGES"));
-    std::string g = c.freq < 0 ? "+ " : ": ";
+    std::string g = c.freq == DC ? "+ " : ": ";
     EXPECT_EQ(std::string("*** BRANCH CURRENTS\n") +
                   "bran  1" + c.bran + "  1,1 E1  1,2 R1  1,1\n"
                   "bran  2" + g + zero + "  1,1 G1  _,_\n\n",
@@ -82,15 +82,15 @@ TEST_P(source_values, node_voltage_and_branch_current_lines) {
 INSTANTIATE_TEST_SUITE_P(
     table, source_values,
     ::testing::Values(
-        source_case{"10", -1, "+1.000000e+01", "+ +1.000000e+01"},
-        source_case{"-2", -1, "-2.000000e+00", "- +2.000000e+00"},
+        source_case{"10", DC, "+1.000000e+01", "+ +1.000000e+01"},
+        source_case{"-2", DC, "-2.000000e+00", "- +2.000000e+00"},
         // Below 1e-10 in magnitude a DC current is 0, flowing along its branch.
-        source_case{"-1e-15", -1, "-1.000000e-15", "+ +0.000000e+00"},
-        source_case{"1e-15", -1, "+1.000000e-15", "+ +0.000000e+00"},
-        source_case{"-1e-10", -1, "-1.000000e-10", "- +1.000000e-10"},
-        source_case{"1e-6", -1, "+1.000000e-06", "+ +1.000000e-06"},
-        source_case{"1e-120", -1, "+1.000000e-120", "+ +0.000000e+00"},
-        source_case{"5,3", -1, "+5.000000e+00", "+ +5.000000e+00"},
+        source_case{"-1e-15", DC, "-1.000000e-15", "+ +0.000000e+00"},
+        source_case{"1e-15", DC, "+1.000000e-15", "+ +0.000000e+00"},
+        source_case{"-1e-10", DC, "-1.000000e-10", "- +1.000000e-10"},
+        source_case{"1e-6", DC, "+1.000000e-06", "+ +1.000000e-06"},
+        source_case{"1e-120", DC, "+1.000000e-120", "+ +0.000000e+00"},
+        source_case{"5,3", DC, "+5.000000e+00", "+ +5.000000e+00"},
         source_case{"6,8", 50, "+6.000000e+00,+8.000000e+00", ": +6.000000e+00,+8.000000e+00"},
         source_case{"-3,-4", 50, "-3.000000e+00,-4.000000e+00", ": -3.000000e+00,-4.000000e+00"},
         source_case{"5", 50, "+5.000000e+00,+0.000000e+00", ": +5.000000e+00,+0.000000e+00"},
@@ -157,16 +157,16 @@ const char* const mesh_refused = "*** NODE VOLTAGES";
 INSTANTIATE_TEST_SUITE_P(
     table, refusals,
     ::testing::Values(
-        refusal_case{"resistor_of_0", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", -1, "R1",
+        refusal_case{"resistor_of_0", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", DC, "R1",
                      node_refused},
-        refusal_case{"resistor_without_number", "E1 1,2 1,1 10\nR7 1,2 1,1 k1\nG1 1,1\n", -1,
+        refusal_case{"resistor_without_number", "E1 1,2 1,1 10\nR7 1,2 1,1 k1\nG1 1,1\n", DC,
                      "R7", node_refused},
-        refusal_case{"conductance_overflows", "E1 1,2 1,1 10\nR1 1,2 1,1 1e-320\nG1 1,1\n", -1,
+        refusal_case{"conductance_overflows", "E1 1,2 1,1 10\nR1 1,2 1,1 1e-320\nG1 1,1\n", DC,
                      "R1", node_refused},
         refusal_case{"conductances_overflow_together",
-                     "E1 1,2 1,1 10\nR1 1,2 1,1 1e-308\nR2 1,2 1,1 1e-308\nG1 1,1\n", -1, "R2",
+                     "E1 1,2 1,1 10\nR1 1,2 1,1 1e-308\nR2 1,2 1,1 1e-308\nG1 1,1\n", DC, "R2",
                      node_refused},
-        refusal_case{"source_overflows", "E1 1,2 1,1 1e999\nR1 1,2 1,1 1\nG1 1,1\n", -1, "E1",
+        refusal_case{"source_overflows", "E1 1,2 1,1 1e999\nR1 1,2 1,1 1\nG1 1,1\n", DC, "E1",
                      node_refused},
         refusal_case{"ac_source_part_overflows", "E1 1,2 1,1 1,-1e999\nR1 1,2 1,1 1\nG1 1,1\n",
                      50, "E1", node_refused},
@@ -186,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A resistance that overflows conducts nothing, but its impedance is
         // infinite.
         refusal_case{"resistance_overflows",
-                     "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 1\nR3 3,2 1,1 1e999\nG1 1,1\n", -1,
+                     "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 1\nR3 3,2 1,1 1e999\nG1 1,1\n", DC,
                      "R3", mesh_refused},
         // Without a ground terminal only the mesh analysis sees the sum.
         refusal_case{"impedances_overflow_together",
-                     "E1 1,2 1,1 10\nR1 1,2 3,2 1e308\nR2 3,2 1,1 1e308\n", -1, "R2",
+                     "E1 1,2 1,1 10\nR1 1,2 3,2 1e308\nR2 3,2 1,1 1e308\n", DC, "R2",
                      mesh_refused}),
     [](const auto& info) { return std::string(info.param.name); });
 

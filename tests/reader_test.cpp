@@ -24,7 +24,7 @@ std::string reader_part(const std::string& report) {
 // parallel resistors end the other way round.
 TEST(reader, divider_listings_as_worked_out) {
     for (const char* mode : {"dc", "ac-50"}) {
-        run_result r = analyze_file(divider, mode[0] == 'a' ? 50 : -1);
+        run_result r = analyze_file(divider, mode[0] == 'a' ? 50 : DC);
         std::string expected = golden_dir + "divider." + mode;
         EXPECT_EQ(reader_part(file_read(expected + ".out")), reader_part(r.report)) << mode;
         EXPECT_EQ(lines_of(file_read(expected + ".boxes")), r.boxes) << mode;
@@ -48,9 +48,9 @@ TEST_P(reader_no_elements, lists_no_terminal_and_no_element) {
 INSTANTIATE_TEST_SUITE_P(
     descriptions, reader_no_elements,
     ::testing::Values(
-        no_element_case{"empty", "", -1}, no_element_case{"empty_ac", "", 50},
-        no_element_case{"comments_and_blank_lines", "# a comment\n\n  \t \n\t# indented\n#\n   # last, no line end", -1},
-        no_element_case{"dropped_meter_and_dc_capacitor", "V1 1,1 2,1\nC1 1,1 2,1 1e-6\n", -1}),
+        no_element_case{"empty", "", DC}, no_element_case{"empty_ac", "", 50},
+        no_element_case{"comments_and_blank_lines", "# a comment\n\n  \t \n\t# indented\n#\n   # last, no line end", DC},
+        no_element_case{"dropped_meter_and_dc_capacitor", "V1 1,1 2,1\nC1 1,1 2,1 1e-6\n", DC}),
     [](const auto& info) { return std::string(info.param.what); });
 
 std::string with_crlf(const std::string& text) {
@@ -73,7 +73,7 @@ TEST(reader, crlf_line_ends_read_like_lf) {
         files++;
         std::string text = file_read(entry.path().string());
         ASSERT_EQ(std::string::npos, text.find('\r')) << name;
-        for (double freq : {-1.0, 50.0}) {
+        for (double freq : {DC, 50.0}) {
             run_result lf = analyze(text, freq);
             run_result crlf = analyze(with_crlf(text), freq);
             EXPECT_EQ(lf.report, crlf.report) << name << " at " << freq;

@@ -19,7 +19,7 @@ inline const std::string golden_dir = ZOLMET_TEST_DIR "/golden/";
 // negative one too, is the frequency of an AC run.
 constexpr double DC = -1;
 
-// Reports (support_files.cpp). A section runs from its title line ("*** "
+// Reports (support.cpp). A section runs from its title line ("*** "
 // at the start of a line) up to the next title line or the end of the
 // report; the empty line that closes it belongs to it.
 
@@ -46,14 +46,14 @@ std::vector<std::string> lines_of(const std::string& text);
 // y = 9 - t / 10, so that the terminal order is the order of t.
 std::string grid_name(int t);
 
-// Files (support_files.cpp).
+// Files (support.cpp).
 std::string file_read(const std::string& path);
 void file_write(const std::string& path, const std::string& text);
 
 // A fresh, empty directory for one test.
 std::string scratch_dir();
 
-// The command-line tool, run as its own process (support_files.cpp).
+// The command-line tool, run as its own process (support.cpp).
 struct tool_run {
     int status;  // exit status; -1 when the tool did not exit (killed or over its time)
     std::string out;
@@ -71,16 +71,28 @@ tool_run run_tool(const std::vector<std::string>& args, const std::string& dir =
 std::vector<std::string> analysis_args(const std::string& circuit, const std::string& report,
                                        double freq);
 
-// Message boxes and in-process runs (support.cpp, with the analysis library).
+// Message boxes (support.cpp).
+struct shown_box {
+    const void* owner;
+    std::string text;
+    std::string title;
+    unsigned style;
+};
 
-// Records the text of every message box while it lives.
+// Records every message box shown while it lives (one recorder at a time).
 class box_recorder {
 public:
     box_recorder();
     ~box_recorder();
-    const std::vector<std::string>& texts() const;
+    box_recorder(const box_recorder&) = delete;
+    box_recorder& operator=(const box_recorder&) = delete;
+    const std::vector<shown_box>& boxes() const;
+    std::vector<std::string> texts() const;
+    void clear();
 };
 
+// In-process runs of the analysis (support_analysis.cpp, with the analysis
+// library).
 struct run_result {
     int outcome;                     // RUN_COMPLETE or RUN_ENDED
     std::string report;              // the report file's content

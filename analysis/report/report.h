@@ -6,6 +6,9 @@
 
 namespace zolmet {
 
+// The lines of the sections "*** NODE VOLTAGES", "*** BRANCH CURRENTS",
+// "*** KIRCHHOFF CURRENT LAWS" and "*** KIRCHHOFF VOLTAGE LAWS"; the run
+// driver writes each title before its listing.
 void node_v_fprint(report_stream* fp);  // one line per node: voltage and terminals
 void bran_i_fprint(report_stream* fp);  // one line per branch: current and its chain
 void KCL_fprint(report_stream* fp);     // current law at each terminal where branches meet

@@ -1,0 +1,37 @@
+# zolmet.exe under wine writes the reports of the goldens, in CR LF lines,
+# to standard output and to a file.
+#   cmake "-DRUN=wine-run.sh;DIR;zolmet.exe" -DGOLDEN=tests/golden -DOUT=report -P cli.cmake
+# The files are compared as hexadecimal, one byte a word: CMake's text
+# strings would not keep the carriage returns.
+function(bytes_of path out)
+  file(READ ${path} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " hex "${hex}")
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+
+foreach(run IN ITEMS "dc;full_rlc;dc" "ac;full_ladder;ac-60")
+  list(GET run 0 kind)
+  list(GET run 1 name)
+  list(GET run 2 mode)
+  set(freq)
+  if(kind STREQUAL "ac")
+    string(REPLACE "ac-" "" freq ${mode})
+  endif()
+  bytes_of(${GOLDEN}/${name}.${mode}.out expected)
+  string(REPLACE "0a " "0d 0a " expected "${expected}")
+  foreach(report IN ITEMS - ${OUT})
+    file(REMOVE ${OUT})
+    if(report STREQUAL "-")
+      execute_process(COMMAND ${RUN} ${kind} ${GOLDEN}/${name}.cir - ${freq}
+                      OUTPUT_FILE ${OUT} RESULT_VARIABLE status)
+    else()
+      execute_process(COMMAND ${RUN} ${kind} ${GOLDEN}/${name}.cir ${OUT} ${freq}
+                      RESULT_VARIABLE status)
+    endif()
+    bytes_of(${OUT} out)
+    if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
+      message(FATAL_ERROR "zolmet ${kind} ${name} ${report}: status ${status}, report bytes:\n"
+                          "${out}\nexpected:\n${expected}")
+    endif()
+  endforeach()
+endforeach()
