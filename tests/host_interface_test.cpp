@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "tests/support.h"
+#include "tests/zolmet30_calls.h"
 
 namespace {
 
@@ -116,16 +117,7 @@ struct host_window {
 };
 
 // The exports, found by name.
-struct zolmet30 {
-    decltype(&WEP) wep;
-    decltype(&INITSESSION) init_session;
-    decltype(&CLOSESESSION) close_session;
-    decltype(&OPENFILE) open_file;
-    decltype(&SAVEFILE) save_file;
-    decltype(&DCANALYZECIRCUIT) dc_analyze;
-    decltype(&ACANALYZECIRCUIT) ac_analyze;
-};
-zolmet30 lib;
+zolmet_test::zolmet30_calls lib;
 
 template <typename F>
 void find_export(void* library, const char* name, F* function) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/crlf.h"
+
 namespace zolmet_test {
 
 // The worked divider: the one description of it, whose expected reports are

@@ -27,8 +27,12 @@
 #include <vector>
 
 #include "host/ZOLMET30.h"
+#include "tests/crlf.h"
+#include "tests/zolmet30_calls.h"
 
 namespace {
+
+using zolmet_test::with_crlf;
 
 int failures = 0;
 
@@ -168,16 +172,9 @@ HWND host_window() {
                          200, nullptr, nullptr, window_class.hInstance, nullptr);
 }
 
-// The exports, found by name.
-struct zolmet30 {
+// The module and its exports, found by name.
+struct zolmet30 : zolmet_test::zolmet30_calls {
     HMODULE module;
-    decltype(&WEP) wep;
-    decltype(&INITSESSION) init_session;
-    decltype(&CLOSESESSION) close_session;
-    decltype(&OPENFILE) open_file;
-    decltype(&SAVEFILE) save_file;
-    decltype(&DCANALYZECIRCUIT) dc_analyze;
-    decltype(&ACANALYZECIRCUIT) ac_analyze;
 };
 
 const char* const export_names[] = {"WEP",      "INITSESSION",      "CLOSESESSION",
@@ -210,15 +207,6 @@ std::string file_read(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 std::string temp_file(const char* name) {
