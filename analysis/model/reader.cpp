@@ -246,11 +246,11 @@ void term_fprint(report_stream* fp) {
     print(fp, '\n');
 }
 
+bool elem_has_value(int e) { return kind_has_value(elem_kind(e)); }
+
 void elem_fprint(report_stream* fp) {
     for (int o = 0; o < elem_n; o++) {
-        int e = elem_order[o];
-        print(fp, left_3{elem_name[e]}, "  ", term_xy[elem_terms[0][e]], ' ', term_xy[elem_terms[1][e]]);
-        if (kind_has_value(elem_kind(e))) print(fp, "  ", elem_value[e]);
+        elem_line_print(fp, elem_order[o]);
         print(fp, '\n');
     }
     print(fp, '\n');

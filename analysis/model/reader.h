@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "analysis/model/tables.h"
 #include "analysis/text/report_stream.h"
 
 namespace zolmet {
@@ -19,6 +20,17 @@ int circuit_create(FILE* fp);
 
 void term_fprint(report_stream* fp);  // terminal listing, in term_order
 void elem_fprint(report_stream* fp);  // element listing, in elem_order
+
+// Whether the run stored a value text for element e (R and E; AC also C, L).
+bool elem_has_value(int e);
+
+// Element e's line of the element listing, without its line end, to a
+// report stream or a text buffer.
+template <typename Sink>
+void elem_line_print(Sink* out, int e) {
+    print(out, left_3{elem_name[e]}, "  ", term_xy[elem_terms[0][e]], ' ', term_xy[elem_terms[1][e]]);
+    if (elem_has_value(e)) print(out, "  ", elem_value[e]);
+}
 
 // Builds term_order and elem_order from the tables (the reader's step 3).
 void orders_create();

@@ -154,10 +154,33 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     return run_end(RUN_COMPLETE);
 }
 
+// The circuit read into the tables and nothing more, as an AC run reads
+// it; the listings go to a report stream attached to no file, which drops
+// them.
+int circuit_read_only(const char* file_in) {
+    stage_reached = STAGE_NONE;
+    FILE* in = description_open(file_in);
+    if (in == nullptr) {
+        show_error("ERROR: cannot open input file");
+        return RUN_ENDED;
+    }
+    fp_in = in;
+    the_report.attach(nullptr);
+    fp_out = &the_report;
+    fp_debug = fp_out;
+    anal = ANAL_AC;
+    int failed = circuit_create(fp_in);
+    if (!failed) stage_reached = STAGE_READ;
+    std::fclose(fp_in);
+    return failed ? RUN_ENDED : RUN_COMPLETE;
+}
+
 // Every run goes through here: one at a time, in the C locale on the
 // calling thread (numbers read and written with a decimal point whatever
 // locale the host has set; the host's locale is back when the call returns).
-int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
+// A refused run closes report, the stream it was handed, when there is one.
+template <typename Run>
+int run_alone(FILE* report, Run run) {
     if (run_active.test_and_set()) {
         show_error("ERROR: another analysis is running; this one is not started");
         if (report != nullptr) std::fclose(report);
@@ -165,12 +188,20 @@ int analyze_alone(const char* file_in, const char* file_out, FILE* report, int k
     }
     run_slot slot;
     c_locale_scope c_locale;
-    return analyze_circuit(file_in, file_out, report, kind, freq);
+    return run();
+}
+
+int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
+    return run_alone(report, [&] { return analyze_circuit(file_in, file_out, report, kind, freq); });
 }
 
 }  // namespace
 
 run_stage last_run_stage() { return stage_reached; }
+
+int circuit_read(const char* file_in) {
+    return run_alone(nullptr, [&] { return circuit_read_only(file_in); });
+}
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {
     return analyze_alone(file_in, file_out, nullptr, ANAL_DC, 0);

@@ -22,6 +22,13 @@ enum run_stage {
 };
 run_stage last_run_stage();
 
+// Reads file_in into the circuit tables and stops there, with no report
+// (the listings are discarded): the circuit as drawn, for a picture of it.
+// It reads as an AC run does, so capacitors and the values of C and L are
+// kept. Afterwards last_run_stage() is STAGE_READ, or STAGE_NONE when the
+// file could not be read or the tables could not take the circuit.
+int circuit_read(const char* file_in);
+
 // Reads file_in, writes the report to file_out (both paths used as given).
 // RUN_ENDED, after a message, also when file_out is file_in itself (both
 // files stay untouched), when the description cannot be read to its end,

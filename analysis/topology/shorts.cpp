@@ -7,11 +7,6 @@ namespace zolmet {
 
 namespace {
 
-bool is_shorting(int e) {
-    char k = elem_kind(e);
-    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == ANAL_DC);
-}
-
 // The search of one call: the breadth-first queue of the current component
 // with the tree links of each position.
 struct short_search {
@@ -87,6 +82,11 @@ void component_search(report_stream* fp, short_search& q, int o) {
 }
 
 }  // namespace
+
+bool is_shorting(int e) {
+    char k = elem_kind(e);
+    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == ANAL_DC);
+}
 
 int short_create(report_stream* fp) {
     short_search q;

@@ -12,6 +12,9 @@ namespace zolmet {
 // "*** SHORT CIRCUITS". Returns 1 when it found one (the run must end; the
 // driver closes fp), 0 when there is none (nothing written).
 int short_create(report_stream* fp);
+// Whether element e has no impedance in this run (G, W, E; L in DC), so
+// that a loop of such elements through a source is a short circuit.
+bool is_shorting(int e);
 
 // Groups the terminals into nodes (node 0 the ground node), writes the
 // no-path-to-ground warning to fp_out when it applies, then "*** NODES".

@@ -1,0 +1,379 @@
+// The drawing: its marks against the report's listings on every fixture
+// (parsed as XML), its layout on random grid circuits (no label over a
+// label or a symbol), the numbers it shows, and the README's picture.
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "analysis/model/tables.h"
+#include "analysis/run/analyze.h"
+#include "drawing/drawing.h"
+#include "drawing/layout.h"
+#include "drawing/numbers.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zolmet_test;
+
+// The lines of a report section, from its title to the empty line.
+std::vector<std::string> section(const std::string& report, const std::string& title) {
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (inside && line.empty()) break;
+        if (inside) lines.push_back(line);
+        if (line == title) inside = true;
+    }
+    return lines;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> all;
+    std::string w;
+    while (in >> w) all.push_back(w);
+    return all;
+}
+
+// The marks of a drawing: each group's data attributes by its key.
+struct marks {
+    std::vector<std::string> element_order;
+    std::map<std::string, std::map<std::string, std::string>> elements, terminals, meshes;
+    std::map<std::string, std::string> titles;
+    std::vector<std::string> points;
+};
+
+void marks_collect(const tinyxml2::XMLElement* x, marks& m) {
+    for (; x != nullptr; x = x->NextSiblingElement()) {
+        const char* cls = x->Attribute("class");
+        std::map<std::string, std::string> data;
+        for (const tinyxml2::XMLAttribute* a = x->FirstAttribute(); a != nullptr; a = a->Next())
+            if (std::string(a->Name()).rfind("data-", 0) == 0) data[a->Name()] = a->Value();
+        std::string c = cls != nullptr ? cls : "";
+        if (c == "element") {
+            m.element_order.push_back(data["data-element"]);
+            m.elements[data["data-element"]] = data;
+            const tinyxml2::XMLElement* title = x->FirstChildElement("title");
+            m.titles[data["data-element"]] = title != nullptr && title->GetText() ? title->GetText() : "";
+        }
+        if (c == "terminal") m.terminals[data["data-terminal"]] = data;
+        if (c == "mesh") m.meshes[data["data-mesh"]] = data;
+        if (c == "grid-point") m.points.push_back(data["data-point"]);
+        marks_collect(x->FirstChildElement(), m);
+    }
+}
+
+// Parses the SVG (it must be well-formed XML with an svg root) into marks.
+marks marks_of(const std::string& svg) {
+    tinyxml2::XMLDocument doc;
+    EXPECT_EQ(tinyxml2::XML_SUCCESS, doc.Parse(svg.c_str(), svg.size())) << doc.ErrorStr();
+    marks m;
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (root == nullptr) return m;
+    EXPECT_STREQ("svg", root->Name());
+    EXPECT_STREQ("1.1", root->Attribute("version"));
+    marks_collect(root->FirstChildElement(), m);
+    return m;
+}
+
+std::string drawn(bool results, double freq = 0) {
+    zolmet::drawing_options options;
+    options.results = results;
+    options.freq = freq;
+    options.circuit_name = "fixture.cir";
+    return zolmet::drawing_svg(options);
+}
+
+// The report's bytes as the picture writes them: Latin-1 from 0xA0 on,
+// other bytes outside printable ASCII as '?'.
+std::string as_utf8(const std::string& latin1) {
+    std::string utf8;
+    for (unsigned char c : latin1) {
+        if (c >= 0xA0) utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+        else utf8 += c >= ' ' && c < 127 ? static_cast<char>(c) : '?';
+    }
+    return utf8;
+}
+
+// Every mark of the drawing after a run against the report's listings.
+void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
+    std::string report;
+    std::istringstream lines(latin1_report);
+    for (std::string line; std::getline(lines, line);) report += as_utf8(line) + "\n";
+    std::vector<std::string> listed;
+    for (const std::string& line : section(report, "*** ELEMENTS")) {
+        listed.push_back(words(line)[0]);
+        EXPECT_EQ(line, m.titles.at(words(line)[0]));
+    }
+    EXPECT_EQ(listed, m.element_order);
+    std::set<std::string> terms;
+    for (const std::string& line : section(report, "*** TERMINALS")) {
+        std::string name = words(line)[1];
+        terms.insert(name.substr(0, name.size() - 1));
+    }
+    EXPECT_EQ(terms.size(), m.terminals.size());
+    for (const std::string& t : terms) EXPECT_EQ(1u, m.terminals.count(t)) << t;
+
+    // Nodes: "node  1:  1,2 W_A1 2,2": terminals and the joining elements.
+    for (const std::string& line : section(report, "*** NODES")) {
+        std::vector<std::string> w = words(line);
+        std::string node = w[1].substr(0, w[1].size() - 1);
+        for (std::size_t k = 2; k < w.size(); k += 2) EXPECT_EQ(node, m.terminals.at(w[k]).at("data-node")) << line;
+    }
+    for (const std::string& line : section(report, "*** BRANCHES")) {
+        std::vector<std::string> w = words(line);
+        std::string bran = w[1].substr(0, w[1].size() - 1);
+        for (std::size_t k = 4; k < w.size(); k += 2) EXPECT_EQ(bran, m.elements.at(w[k]).at("data-branch")) << line;
+    }
+    // Voltages: "node  2: +3.189426e+00  3,2" (AC: "re,im").
+    for (const std::string& line : section(report, "*** NODE VOLTAGES")) {
+        std::vector<std::string> w = words(line);
+        for (std::size_t k = 3; k < w.size(); k++) {
+            const auto& t = m.terminals.at(w[k]);
+            if (!ac) EXPECT_EQ(w[2], t.at("data-voltage")) << line;
+            else EXPECT_EQ(w[2], t.at("data-voltage-re") + "," + t.at("data-voltage-im")) << line;
+        }
+    }
+    // Currents: "bran  2+ +1.449058e-02  2,2 R1  3,2" (AC: "bran  2: re,im").
+    for (const std::string& line : section(report, "*** BRANCH CURRENTS")) {
+        std::vector<std::string> w = words(line);
+        for (std::size_t k = 4; k < w.size(); k += 2) {
+            const auto& e = m.elements.at(w[k]);
+            if (!ac) {
+                EXPECT_EQ(w[2], e.at("data-current")) << line;
+                EXPECT_EQ(w[1].substr(w[1].size() - 1), e.at("data-current-sign")) << line;
+            } else {
+                EXPECT_EQ(w[2], e.at("data-current-re") + "," + e.at("data-current-im")) << line;
+            }
+        }
+    }
+    // Meshes: one mark per row of the mesh table.
+    std::size_t rows = 0;
+    for (const std::string& line : section(report, "*** MESHES")) rows += line.rfind("mesh", 0) == 0;
+    EXPECT_EQ(rows, m.meshes.size());
+}
+
+std::vector<std::string> fixtures() {
+    std::vector<std::string> all;
+    for (const char* dir : {ZOLMET_TEST_DIR "/golden", ZOLMET_TEST_DIR "/spice", ZOLMET_EXAMPLES_DIR})
+        for (const auto& f : fs::directory_iterator(dir))
+            if (f.path().extension() == ".cir") all.push_back(f.path().string());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+TEST(drawing, marks_of_every_fixture_match_the_report_in_dc_and_ac) {
+    for (const std::string& path : fixtures()) {
+        SCOPED_TRACE(path);
+        run_result dc = analyze_file(path);
+        marks_check(dc.report, marks_of(drawn(true)), false);
+        run_result ac = analyze_file(path, 50);
+        marks_check(ac.report, marks_of(drawn(true, 50)), true);
+    }
+}
+
+TEST(drawing, circuit_as_read_has_every_element_and_grid_point_but_no_results) {
+    box_recorder boxes;
+    ASSERT_EQ(zolmet::RUN_COMPLETE, zolmet::circuit_read(ZOLMET_EXAMPLES_DIR "/divider.cir"));
+    EXPECT_EQ(std::vector<std::string>{"WARNING: unknown element (ignored): X9"}, boxes.texts());
+    marks m = marks_of(drawn(false));
+    // Read as an AC run reads it: the capacitor is there, with its value.
+    EXPECT_EQ((std::vector<std::string>{"E1", "W_A1", "R_V2", "R1", "R2", "C1", "W1", "G1"}), m.element_order);
+    EXPECT_EQ("C1   3,2 3,1  1e-6", m.titles.at("C1"));
+    EXPECT_EQ((std::vector<std::string>{"1,2", "2,2", "3,2", "1,1", "2,1", "3,1"}), m.points);
+    EXPECT_EQ("2,2", m.terminals.at("2,2").at("data-point"));
+    EXPECT_EQ(0u, m.terminals.at("2,2").count("data-node"));
+    EXPECT_EQ(0u, m.elements.at("R1").count("data-branch"));
+    EXPECT_EQ(0u, m.elements.at("R1").count("data-current"));
+    EXPECT_TRUE(m.meshes.empty());
+}
+
+// Marks that say what state a part is in: red loops after a short circuit,
+// grey parts with no path to ground.
+TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {
+    analyze_file(ZOLMET_TEST_DIR "/golden/topo_short_example.cir");
+    ASSERT_EQ(zolmet::STAGE_READ, zolmet::last_run_stage());
+    std::string svg = drawn(true);
+    marks m = marks_of(svg);
+    EXPECT_EQ("short", m.elements.at("E1").at("data-state"));
+    EXPECT_EQ("short", m.elements.at("W1").at("data-state"));
+    EXPECT_NE(std::string::npos, svg.find("short circuits: the loops in red"));
+
+    analyze_file(ZOLMET_TEST_DIR "/golden/full_floating.cir");
+    m = marks_of(drawn(true));
+    for (const char* floating : {"E2", "R3", "L1", "R4", "R6"})
+        EXPECT_EQ("floating", m.elements.at(floating).at("data-state")) << floating;
+    for (const char* grounded : {"E1", "R1", "R2", "W1", "G1"})
+        EXPECT_EQ(0u, m.elements.at(grounded).count("data-state")) << grounded;
+    EXPECT_EQ(0u, m.terminals.at("4,2").count("data-node"));
+    EXPECT_EQ(0u, m.terminals.at("4,2").count("data-voltage"));
+}
+
+TEST(drawing, description_that_cannot_be_read_gives_only_the_legend) {
+    analyze_file(ZOLMET_EXAMPLES_DIR "/divider.cir");
+    box_recorder boxes;
+    EXPECT_EQ(zolmet::RUN_ENDED, zolmet::circuit_read("no/such/file.cir"));
+    std::string svg = drawn(false);
+    marks m = marks_of(svg);
+    EXPECT_TRUE(m.elements.empty());
+    EXPECT_TRUE(m.terminals.empty());
+    EXPECT_NE(std::string::npos, svg.find("the description could not be read"));
+}
+
+// Names the tables may hold that are no grid point, or hold what XML must
+// not carry raw, still give a well-formed picture with every element.
+TEST(drawing, odd_terminal_names_and_markup_characters_stay_well_formed) {
+    run_result run = analyze("R&1 1,1 <,\" 5\nR2 ab ab 7\nE1 1,1 &,& 3\nR3 _,_ _,_ 4\nG1 1,1\n");
+    ASSERT_EQ(zolmet::RUN_COMPLETE, run.outcome);
+    marks m = marks_of(drawn(true));
+    marks_check(run.report, m, false);
+    EXPECT_EQ(1u, m.terminals.count("<,\""));
+    EXPECT_EQ(1u, m.terminals.count("ab"));
+    EXPECT_EQ(0u, m.terminals.at("ab").count("data-point"));
+}
+
+// Random circuits on a 9 x 9 grid, the way they are drawn by hand: elements
+// between neighbouring points, some diagonal, some two steps long, some
+// side by side, sources, meters and ground connections.
+std::string random_circuit(unsigned seed) {
+    std::mt19937 random(seed);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    auto pick = [&](int n) { return static_cast<int>(random() % n); };
+    std::ostringstream out;
+    int count = 0;
+    auto point = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    auto element = [&](int x0, int y0, int x1, int y1) {
+        static const char* const kinds[] = {"R", "R", "R", "R", "C", "L", "E", "W", "V", "A"};
+        std::string kind = kinds[pick(10)];
+        std::string name = kind + std::to_string(++count);
+        out << name << " " << point(x0, y0) << " " << point(x1, y1);
+        if (kind == "E") out << " " << 1 + pick(20);
+        else if (kind == "C") out << " 1e-" << 3 + pick(4);
+        else if (kind == "L") out << " 0.0" << 1 + pick(9);
+        else if (kind == "R" || kind == "V" || (kind == "A" && chance(0.5))) out << " " << 10 * (1 + pick(100));
+        out << "\n";
+    };
+    std::set<std::pair<int, int>> through;  // points a long element passes
+    for (int k = 0; k < 3; k++) {
+        int x = 1 + pick(7), y = 1 + pick(9);
+        if (chance(0.5)) {
+            element(x, y, x + 2, y);
+            through.insert({x + 1, y});
+        } else {
+            element(y, x, y, x + 2);
+            through.insert({y, x + 1});
+        }
+    }
+    auto free = [&](int x, int y) { return through.count({x, y}) == 0; };
+    for (int y = 1; y <= 9; y++)
+        for (int x = 1; x <= 9; x++) {
+            if (!free(x, y)) continue;
+            if (x < 9 && free(x + 1, y) && chance(0.4)) {
+                element(x, y, x + 1, y);
+                if (chance(0.12)) element(x, y, x + 1, y);
+            }
+            if (y < 9 && free(x, y + 1) && chance(0.4)) {
+                element(x, y, x, y + 1);
+                if (chance(0.12)) element(x, y, x, y + 1);
+            }
+            if (x < 9 && y < 9 && free(x + 1, y + 1) && chance(0.06)) element(x, y, x + 1, y + 1);
+            else if (x < 9 && y < 9 && free(x + 1, y) && free(x, y + 1) && chance(0.05)) element(x + 1, y, x, y + 1);
+        }
+    for (int k = 0; k < 2; k++) out << "G" << k + 1 << " " << point(1 + pick(9), 1 + pick(9)) << "\n";
+    return out.str();
+}
+
+// Every label sits clear of every other label, symbol, ground symbol,
+// arrow and terminal dot; every element has its name and every branch
+// one arrow after a complete run.
+void layout_check(const zolmet::drawing_layout& l) {
+    using zolmet::boxes_overlap;
+    std::vector<std::pair<zolmet::box, std::string>> solid;  // with what it is
+    for (const auto& e : l.elements) {
+        std::string name = zolmet::elem_name[e.elem];
+        solid.push_back({e.symbol_box, "symbol of " + name});
+        solid.push_back({e.ground_box, "ground symbol of " + name});
+        if (e.arrow) solid.push_back({e.arrow_box, "current arrow on " + name});
+    }
+    for (const auto& t : l.terminals)
+        if (t.shown) solid.push_back({{t.at.x - 3, t.at.y - 3, t.at.x + 3, t.at.y + 3}, zolmet::term_xy[t.term]});
+    for (std::size_t a = 0; a < l.labels.size(); a++) {
+        const zolmet::box& box = l.labels[a].where;
+        ASSERT_LT(box.left, box.right) << l.labels[a].lines[0];
+        for (std::size_t b = 0; b < a; b++)
+            EXPECT_FALSE(boxes_overlap(box, l.labels[b].where)) << l.labels[a].lines[0] << " / " << l.labels[b].lines[0];
+        for (const auto& [s, what] : solid) EXPECT_FALSE(boxes_overlap(box, s)) << l.labels[a].lines[0] << " / " << what;
+        EXPECT_TRUE(box.left >= l.extent.left && box.right <= l.extent.right && box.top >= l.extent.top &&
+                    box.bottom <= l.extent.bottom)
+            << l.labels[a].lines[0];
+    }
+    std::map<std::string, int> arrows;
+    for (const auto& e : l.elements) {
+        EXPECT_GE(e.name_label, 0);
+        for (const auto& a : e.attributes)
+            if (a.name == "data-branch") arrows[a.value] += e.arrow;
+    }
+    if (zolmet::last_run_stage() == zolmet::STAGE_LAWS) {
+        for (const auto& [branch, count] : arrows) EXPECT_EQ(1, count) << "branch " << branch;
+    }
+}
+
+TEST(drawing, labels_clear_of_labels_and_symbols_on_random_grid_circuits) {
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        std::string circuit = random_circuit(seed);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + circuit);
+        zolmet::drawing_options options;
+        options.results = true;
+        analyze(circuit);
+        layout_check(zolmet::layout_create(options));
+        options.freq = 1000;
+        analyze(circuit, 1000);
+        layout_check(zolmet::layout_create(options));
+        if (testing::Test::HasFailure()) break;
+    }
+}
+
+TEST(drawing, numbers_rounded_for_reading) {
+    struct reading {
+        double v;
+        int digits;
+        const char* text;
+    };
+    const reading cases[] = {
+        {3.189426, 3, "3.19 V"},    {0.01449739, 3, "14.5 mV"},  {6.810574e-06, 3, "6.81 \u00b5V"},
+        {0, 3, "0 V"},              {-10, 3, "-10.0 V"},        {999.7, 3, "1.00 kV"},
+        {999.7, 4, "999.7 V"},      {1e-18, 3, "1.00e-18 V"},   {123456, 2, "120 kV"},
+        {4.7e15, 3, "4.70e+15 V"},  {0.5, 1, "500 mV"},
+    };
+    for (const reading& c : cases) EXPECT_EQ(c.text, zolmet::reading_number(c.v, c.digits, "V")) << c.v;
+    EXPECT_EQ("\u2220-2.7\u00b0", zolmet::reading_angle(3.185, -0.1502, 3));
+    EXPECT_EQ("\u2220180.00\u00b0", zolmet::reading_angle(-1, 0, 4));
+    EXPECT_EQ("\u22200.0\u00b0", zolmet::reading_angle(1, -1e-9, 3));
+    EXPECT_EQ("+1.449739e-02", zolmet::exact_number(0.01449739));
+}
+
+// The README shows examples/divider.svg; the test writes it afresh and
+// fails when the checked-in picture was not the drawing as it is now.
+TEST(drawing, readme_picture_of_the_divider_is_current) {
+    analyze_file(ZOLMET_EXAMPLES_DIR "/divider.cir");
+    zolmet::drawing_options options;
+    options.results = true;
+    options.circuit_name = "divider.cir";
+    std::string svg = zolmet::drawing_svg(options);
+    std::string path = ZOLMET_EXAMPLES_DIR "/divider.svg";
+    std::string checked_in = fs::exists(path) ? file_read(path) : "";
+    if (checked_in != svg) file_write(path, svg);
+    EXPECT_TRUE(checked_in == svg) << path << " was stale and has been written afresh: commit it";
+}
+
+}  // namespace
