@@ -24,7 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "tests/support.h"
-#include "tests/zolmet30_calls.h"
+#include "tests/zolmet30_exports.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ struct host_window {
     }
 };
 
-// The exports, found by name.
-zolmet_test::zolmet30_calls lib;
+zolmet_test::zolmet30_exports lib;
 
 template <typename F>
 void find_export(void* library, const char* name, F* function) {
@@ -134,13 +133,9 @@ protected:
         zolmet::set_file_dialog_provider(scripted_dialog);
         library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
-        find_export(library, "WEP", &lib.wep);
-        find_export(library, "INITSESSION", &lib.init_session);
-        find_export(library, "CLOSESESSION", &lib.close_session);
-        find_export(library, "OPENFILE", &lib.open_file);
-        find_export(library, "SAVEFILE", &lib.save_file);
-        find_export(library, "DCANALYZECIRCUIT", &lib.dc_analyze);
-        find_export(library, "ACANALYZECIRCUIT", &lib.ac_analyze);
+        zolmet_test::exports_find(lib, [this](const char* name, auto* function) {
+            find_export(library, name, function);
+        });
         execute_message = zolmet::register_window_message("TBM_EXECUTE");
     }
 
@@ -388,6 +383,13 @@ std::string exception_box_line() {
     return "box owner=none title=" + hex(box_title) + " text=" + hex(exception_text) + " style=0010";
 }
 
+// In the child of a death test: boxes go to standard error, and a DC run of
+// the divider installs the module's termination handler.
+void divider_run_in_child(const std::string& report) {
+    zolmet::set_box_presenter(box_to_stderr);
+    lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str());
+}
+
 void throw_exception() { throw std::runtime_error("not handled"); }
 
 // An exception leaving f reaches the termination handler.
@@ -396,18 +398,16 @@ void call_without_handler(void (*f)()) noexcept { f(); }
 TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
     const std::string box_line = exception_box_line();
-    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
-            zolmet::set_box_presenter(box_to_stderr);
-            lib.dc_analyze(circuit.c_str(), report.c_str());
+            divider_run_in_child(report);
             std::terminate();
         },
         ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
-            lib.ac_analyze(circuit.c_str(), report.c_str(), 50);
+            lib.ac_analyze(zolmet_test::divider.c_str(), report.c_str(), 50);
             call_without_handler(throw_exception);
         },
         ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
@@ -422,12 +422,9 @@ bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::st
 // interface; the export ends it at the termination handler instead.
 TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = exception_box_line();
-    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
-            zolmet::set_box_presenter(box_to_stderr);
-            lib.dc_analyze(circuit.c_str(), report.c_str());
+            divider_run_in_child(report);
             zolmet::set_file_dialog_provider(throwing_dialog);
             try {
                 lib.open_file("");
@@ -436,7 +433,7 @@ TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
             }
             std::exit(0);
         },
-        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), exception_box_line());
 }
 
 struct cli_case {
