@@ -174,14 +174,17 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
     if (!ac) {
         out += ".op\n";
     } else {
+        // The analyser has no operating point: in DC a loop of inductors and
+        // sources, harmless in AC, would leave the simulator none either.
+        out += "* A linear circuit: no operating point before the AC analysis.\n.options noopac\n";
         out += ".ac lin 1 " + number_text(freq) + " " + number_text(freq) + "\n";
         std::string print;
         int in_line = 0;
         for (int t = 0; t < term_n; t++) {
             std::string node = spice_node(t);
             if (node == "0") continue;
-            print += " vr(" + node + ") vi(" + node + ")";
-            if (++in_line == 4) {
+            print += " v(" + node + ")";
+            if (++in_line == 8) {
                 out += ".print ac" + print + "\n";
                 print.clear();
                 in_line = 0;
