@@ -1,5 +1,6 @@
 // `zolmet dc` and `zolmet ac`: one analysis run of a description, its
-// report to a file or to standard output.
+// report to a file or to standard output, and with --json its results as
+// a JSON document too.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,12 +14,14 @@
 #include "cli/options.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
+#include "results/json_results.h"
+#include "results/run_capture.h"
 
 namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> run_options = {{"--force", false}};
+const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}};
 
 // A REPORT that ends in ".cir" and already exists is most likely a
 // description given in the wrong place (the two paths swapped). The
@@ -56,13 +59,33 @@ int run_analysis(const char* command, const parsed_args& args, bool ac, double f
     return ac ? AC_analyze_circuit(circuit, report, freq) : DC_analyze_circuit(circuit, report);
 }
 
+// The run, and with --json FILE its results; the boxes still go to the
+// presenter as well. Both REPORT and FILE cannot be standard output.
+int run_command(const char* command, const parsed_args& args, bool ac, double freq) {
+    const char* json_path = args.value("--json");
+    if (json_path == nullptr) return run_analysis(command, args, ac, freq);
+    if (is_stdout(json_path) && is_stdout(args.positional[1])) return usage_error(usage_all);
+    run_facts facts{args.positional[0], ac, freq, RUN_ENDED, {}};
+    {
+        box_collection boxes(true);
+        facts.outcome = run_analysis(command, args, ac, freq);
+        facts.boxes = boxes.texts();
+    }
+    if (facts.outcome == EXIT_USAGE) return EXIT_USAGE;
+    if (!text_write(json_path, results_json(facts))) {
+        std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, json_path);
+        return EXIT_PROBLEM;
+    }
+    return facts.outcome;
+}
+
 }  // namespace
 
 int dc_command(int argc, char** argv) {
     parsed_args args;
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2)
         return usage_error(usage_all);
-    return run_analysis(argv[0], args, false, 0);
+    return run_command(argv[0], args, false, 0);
 }
 
 int ac_command(int argc, char** argv) {
@@ -71,7 +94,7 @@ int ac_command(int argc, char** argv) {
         return usage_error(usage_all);
     double freq;
     if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
-    return run_analysis(argv[0], args, true, freq);
+    return run_command(argv[0], args, true, freq);
 }
 
 }  // namespace zolmet
