@@ -33,7 +33,8 @@ start)
         wineserver -w
         touch "$WINEPREFIX/.zolmet-ready"
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A server already running for the prefix stays, and serves as well.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     ;;
 stop)
     wineserver -k </dev/null >/dev/null 2>&1 || true
