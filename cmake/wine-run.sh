@@ -18,7 +18,7 @@ if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
     exit 77
 fi
 unset DISPLAY WAYLAND_DISPLAY
-export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export XDG_CONFIG_HOME="$dir/xdg/config" XDG_DATA_HOME="$dir/xdg/data"
 export XDG_CACHE_HOME="$dir/xdg/cache" TMPDIR="$dir/tmp"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
