@@ -22,6 +22,8 @@ struct command {
 int dc_command(int argc, char** argv);
 int ac_command(int argc, char** argv);
 int draw_command(int argc, char** argv);
+int check_command(int argc, char** argv);
+int spice_command(int argc, char** argv);
 int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
 

@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/streams.h"
 #include "host/ZOLMET30.h"
+#include "host/session.h"
 #include "platform/window_messages.h"
 
 namespace zolmet {
@@ -28,15 +29,19 @@ long print_command(window_handle, unsigned message, std::uint16_t, const void* l
 // dialog asks on the terminal. Exit status 0 when a file was confirmed and
 // its command printed, 1 when cancelled or refused, or when the command
 // could not be written (the host would never have run it). Every word is
-// a name here, one with a leading dash too.
+// a name here, one with a leading dash too. The module is linked into the
+// tool, so the tool runs its load and unload, as a loader would around a
+// host's use of the library.
 int run_as_host(decltype(&OPENFILE) dialog, int argc, char** argv) {
     if (argc > 2) return usage_error(usage_all);
+    LIBMAIN();
     unsigned execute_message = register_window_message("TBM_EXECUTE");
     window_handle window = create_window(print_command, &execute_message);
     INITSESSION(window);
     int result = dialog(argc == 2 ? argv[1] : "");
     CLOSESESSION();
     destroy_window(window);
+    libraryUnload();
     return stdout_close(result == 1 ? EXIT_DONE : EXIT_PROBLEM);
 }
 

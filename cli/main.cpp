@@ -25,15 +25,19 @@ namespace {
     "resistors instead of the IEC rectangles.\n"
 
 const command commands[] = {
-    {"dc", "CIRCUIT REPORT", "DC analysis of the circuit description CIRCUIT",
+    {"dc", "CIRCUIT REPORT [--json FILE]", "DC analysis of the circuit description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
+     "--json FILE also writes the results as one JSON document (schema/results.schema.json)\n"
+     "to FILE (- for standard output when REPORT is a file).\n"
+     "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n"
      SVG_DETAILS,
      dc_command},
-    {"ac", "CIRCUIT REPORT FREQ", "AC analysis at FREQ hertz",
+    {"ac", "CIRCUIT REPORT FREQ [--json FILE]", "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
      "(- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
+     "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n"
      SVG_DETAILS,
      ac_command},
     {"draw", "CIRCUIT PICTURE", "SVG picture of the circuit as drawn (no analysis)",
@@ -42,6 +46,19 @@ const command commands[] = {
      "rectangles. Exit status 1 when the description cannot be read (the picture\n"
      "then says so).\n",
      draw_command},
+    {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
+     "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without writing a\n"
+     "report, and prints one line per problem, FILE:LINE:COLUMN: warning: TEXT (or\n"
+     "error:, FILE: alone for the file as a whole), then a summary line; --format json\n"
+     "prints them as a JSON array. Exit status 0 nothing found, 1 warnings or errors.\n"
+     "Example: zolmet check examples/divider.cir\n",
+     check_command},
+    {"spice", "CIRCUIT [FREQ] [-o OUT]", "the circuit as a SPICE netlist",
+     "Writes CIRCUIT as a SPICE netlist with a DC operating point (.op), or with FREQ\n"
+     "an AC analysis at FREQ hertz, to OUT (standard output without -o or for -).\n"
+     "Terminal x,y is node nx_y, ground node 0; each element follows a comment with\n"
+     "its description line. Example: zolmet spice examples/divider.cir -o divider.sp\n",
+     spice_command},
     {"open", "[NAME]", "open dialog for a drawing; prints the host's command",
      "Shows the open dialog for a drawing (on the terminal) and prints the script\n"
      "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",
@@ -60,8 +77,10 @@ const char* const help_end =
     "suffix). Errors and warnings are written to standard error.\n"
     "\n"
     "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
-    "cannot be opened, short circuits, a circuit that cannot be analysed or an\n"
-    "unsolvable system); 2 a usage error.\n";
+    "cannot be opened, read or written, the report path naming the description,\n"
+    "short circuits, a circuit that cannot be analysed or an unsolvable system),\n"
+    "check found a problem, or an output cannot be written;\n"
+    "2 a usage error.\n";
 
 // One line per command, the summaries in a column after the longest synopsis.
 void help_print() {

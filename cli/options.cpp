@@ -75,7 +75,7 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
 
 const char* const usage_all =
     "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet draw CIRCUIT PICTURE"
-    " | zolmet open|save [NAME]"
+    " | zolmet check CIRCUIT [FREQ] | zolmet spice CIRCUIT [FREQ] | zolmet open|save [NAME]"
     " | zolmet --help | zolmet --version";
 
 int usage_error(const char* usage) {
@@ -103,5 +103,12 @@ bool freq_arg(const char* text, double* freq) {
 }
 
 bool is_stdout(const char* path) { return std::strcmp(path, "-") == 0; }
+
+bool text_write(const char* path, const std::string& text) {
+    FILE* out = is_stdout(path) ? stdout : std::fopen(path, "w");
+    if (out == nullptr) return false;
+    bool written = std::fputs(text.c_str(), out) >= 0;
+    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+}
 
 }  // namespace zolmet

@@ -48,6 +48,10 @@ bool freq_arg(const char* text, double* freq);
 // "-" names standard output (or input).
 bool is_stdout(const char* path);
 
+// Writes text to the file at path, or to standard output for "-"; false
+// when it cannot be written whole.
+bool text_write(const char* path, const std::string& text);
+
 }  // namespace zolmet
 
 #endif

@@ -1,5 +1,6 @@
 // `zolmet dc` and `zolmet ac`: one analysis run of a description, its
-// report to a file or to standard output.
+// report to a file or to standard output, and with --json its results as
+// a JSON document too.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,12 +15,15 @@
 #include "cli/picture.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
+#include "results/json_results.h"
+#include "results/run_capture.h"
 
 namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> run_options = {{"--force", false}, {"--svg", true}, symbols_option, digits_option};
+const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}, {"--svg", true},
+                                               symbols_option, digits_option};
 
 // A REPORT that ends in ".cir" and already exists is most likely a
 // description given in the wrong place (the two paths swapped). The
@@ -57,12 +61,34 @@ int run_analysis(const char* command, const parsed_args& args, bool ac, double f
     return ac ? AC_analyze_circuit(circuit, report, freq) : DC_analyze_circuit(circuit, report);
 }
 
-// --svg PICTURE: checked before the run; PICTURE "-" only when the report
-// does not go to standard output.
+// The run, and with --json FILE its results; the boxes still go to the
+// presenter as well. Both REPORT and FILE cannot be standard output.
+int run_command(const char* command, const parsed_args& args, bool ac, double freq) {
+    const char* json_path = args.value("--json");
+    if (json_path == nullptr) return run_analysis(command, args, ac, freq);
+    if (is_stdout(json_path) && is_stdout(args.positional[1])) return usage_error(usage_all);
+    run_facts facts{args.positional[0], ac, freq, RUN_ENDED, {}};
+    {
+        box_collection boxes(true);
+        facts.outcome = run_analysis(command, args, ac, freq);
+        facts.boxes = boxes.texts();
+    }
+    if (facts.outcome == EXIT_USAGE) return EXIT_USAGE;
+    if (!text_write(json_path, results_json(facts))) {
+        std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, json_path);
+        return EXIT_PROBLEM;
+    }
+    return facts.outcome;
+}
+
+// --svg PICTURE: checked before the run; PICTURE "-" only when neither
+// the report nor the JSON goes to standard output.
 bool svg_args(const char* command, const parsed_args& args, drawing_options* picture) {
     const char* path = args.value("--svg");
-    if (path != nullptr && is_stdout(path) && is_stdout(args.positional[1])) {
-        std::fprintf(stderr, "zolmet %s: --svg - needs a REPORT other than -\n", command);
+    const char* json_path = args.value("--json");
+    if (path != nullptr && is_stdout(path) &&
+        (is_stdout(args.positional[1]) || (json_path != nullptr && is_stdout(json_path)))) {
+        std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n", command);
         return false;
     }
     return picture_options(command, args.positional[0], args, picture);
@@ -85,7 +111,7 @@ int dc_command(int argc, char** argv) {
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2 ||
         !svg_args(argv[0], args, &picture))
         return usage_error(usage_all);
-    return svg_write(argv[0], args, picture, 0, run_analysis(argv[0], args, false, 0));
+    return svg_write(argv[0], args, picture, 0, run_command(argv[0], args, false, 0));
 }
 
 int ac_command(int argc, char** argv) {
@@ -96,7 +122,7 @@ int ac_command(int argc, char** argv) {
         return usage_error(usage_all);
     double freq;
     if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
-    return svg_write(argv[0], args, picture, freq, run_analysis(argv[0], args, true, freq));
+    return svg_write(argv[0], args, picture, freq, run_command(argv[0], args, true, freq));
 }
 
 }  // namespace zolmet

@@ -6,15 +6,15 @@
 #   lib/cmake/zolmet/         find_package(zolmet) gives zolmet::zolmet30
 #   lib/pkgconfig/zolmet30.pc
 #   share/man/man1/zolmet.1
-# The programs find the libraries beside them through a relative run path,
-# so the tree works wherever it is unpacked.
+# The libraries find each other through a relative run path, so the tree
+# works wherever it is unpacked; the tool loads neither (it carries what it
+# needs, see the top CMakeLists.txt).
 include(CMakePackageConfigHelpers)
 
 foreach(library IN ITEMS zolmet30 zolmet_platform)
   set_target_properties(${library} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
 endforeach()
-set_target_properties(zolmet PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 set_target_properties(zolmet_platform PROPERTIES EXPORT_NAME platform)
 target_include_directories(zolmet30 INTERFACE $<INSTALL_INTERFACE:include>)
 

@@ -54,7 +54,32 @@ int ZOLMET30_API SAVEFILE(const char* fn) noexcept;
 
 // A DC analysis of the circuit description filein, and an AC analysis at
 // freq hertz, writing the report file fileout. Always 1: the outcome is in
-// the report and the message boxes.
+// the report and the message boxes. Besides the run's own messages, a run
+// ends with an ERROR box when fileout is filein itself (through any path,
+// symbolic or hard link; both files stay untouched), when filein cannot be
+// read to its end, when fileout cannot be written completely (what reached
+// it stays), and, before any file is touched, when freq is not finite.
+//
+// What a host may and may not do:
+// - Threads: any thread may call an analysis export, but runs never
+//   overlap (the circuit tables are global). A call made while another
+//   analysis is running is refused at once with the ERROR box "another
+//   analysis is running; this one is not started" and touches no file; it
+//   does not wait. The host that wants both runs calls again once the
+//   first has returned. The dialogs and the session calls belong to the
+//   host's window thread and must not be called from two threads at once.
+// - Re-entry: an analysis started from inside a message box of a running
+//   analysis (a presenter that pumps messages) is refused the same way;
+//   the running analysis goes on unharmed. The dialogs may be called again
+//   from inside the host's own handling of a command (the host window's
+//   procedure).
+// - Locale: a run reads and writes numbers in the C locale (decimal point)
+//   on its own thread, whatever locale the host has set, and gives the
+//   thread its locale back before it returns; the host's locale (setlocale)
+//   is never changed, and other threads are not affected.
+// - Termination handler: the first analysis call keeps the host's handler
+//   and installs its own; when the library is unloaded the host's handler
+//   is put back, unless the host has installed another one since.
 int ZOLMET30_API DCANALYZECIRCUIT(const char* filein, const char* fileout) noexcept;
 int ZOLMET30_API ACANALYZECIRCUIT(const char* filein, const char* fileout, double freq) noexcept;
 

@@ -93,6 +93,10 @@ void show_message_box(const void* owner, const char* text, const char* title, un
 
 void show_error(const char* text) { show_message_box(nullptr, text, "", BOX_ERROR_OK); }
 
-void set_box_presenter(box_presenter p) { presenter = p ? p : system_box; }
+box_presenter set_box_presenter(box_presenter p) {
+    box_presenter previous = presenter;
+    presenter = p ? p : system_box;
+    return previous;
+}
 
 }  // namespace zolmet

@@ -23,8 +23,10 @@ void show_message_box(const void* owner, const char* text, const char* title, un
 void show_error(const char* text);
 
 // Installs a presenter; nullptr brings back the default one: the window
-// system's modal box on Windows, present_on_terminal elsewhere.
-void set_box_presenter(box_presenter presenter);
+// system's modal box on Windows, present_on_terminal elsewhere. Returns the
+// presenter it replaces, so that a caller can hand boxes on to it and put
+// it back.
+box_presenter set_box_presenter(box_presenter presenter);
 
 // A box as a terminal program shows it: "TITLE: TEXT" (the text alone when
 // the title is empty; both as box_text_for_display gives them) and a line

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ enum input_kind {
     directory,  // the description's path is a directory
 };
 
+enum report_kind {
+    own_file,          // a file of its own for each run
+    report_directory,  // the description's directory itself
+    the_description,   // the description's own path
+    through_dot,       // the description's path through "."
+    doubled_slash,     // the description's path with "//"
+    symbolic_link,     // a symbolic link to the description
+    hard_link,         // a hard link to the description
+};
+
 struct row {
     const char* what;
     input_kind kind;
@@ -60,7 +71,7 @@ struct row {
     const char* report = nullptr;
     const char* last_title = nullptr;        // the title of the report's last section
     std::vector<std::string> passages = {};  // passages the report holds, in this order
-    bool report_to_directory = false;        // the report's path is a directory
+    report_kind report_at = own_file;
 };
 
 void PrintTo(const row& r, std::ostream* os) { *os << r.what; }
@@ -75,6 +86,7 @@ const std::string too_long = "WARNING: name or value too long (ignored): ";
 const std::string unknown = "WARNING: unknown element (ignored): ";
 const std::string cannot_open_input = "ERROR: cannot open input file";
 const std::string cannot_open_output = "ERROR: cannot open output file";
+const std::string same_file = "ERROR: the report file is the input file";
 const std::string too_many_terminals = "ERROR: too many terminals";
 const std::string elems_full = "ERROR: insufficient space in list elems";
 const std::string too_many_elements = "ERROR: too many elements";
@@ -181,7 +193,28 @@ std::vector<row> table() {
         // it is no description, not an empty one.
         {"the description is a directory", directory, "", DC, RUN_ENDED, {cannot_open_input}, no_report},
         {"the report path is a directory", fixture, "parallel.cir", DC, RUN_ENDED, {cannot_open_output},
-         no_report, nullptr, {}, true},
+         no_report, nullptr, {}, report_directory},
+        // A report path that is the description, however it is spelled,
+        // would destroy it: both files stay as they are, so the "report"
+        // read back is the whole description. The 100 000 lines are more
+        // than one stream buffer.
+        {"the report is the description", text, parallel, DC, RUN_ENDED, {same_file}, nullptr, nullptr,
+         {parallel}, the_description},
+        {"the report is the description through .", text, parallel, 50, RUN_ENDED, {same_file}, nullptr, nullptr,
+         {parallel}, through_dot},
+        {"the report is the description with //", text, parallel, DC, RUN_ENDED, {same_file}, nullptr, nullptr,
+         {parallel}, doubled_slash},
+        {"the report is a symbolic link to the description", text, hundred_thousand_lines(), DC, RUN_ENDED,
+         {same_file}, nullptr, nullptr, {hundred_thousand_lines()}, symbolic_link},
+        {"the report is a hard link to the description", text, parallel, 50, RUN_ENDED, {same_file}, nullptr,
+         nullptr, {parallel}, hard_link},
+        // What many editors write at the start of a text file; the first
+        // piece is read on after it, so a line of 79 characters stays whole.
+        {"a byte-order mark, then a comment line of 79 characters", text,
+         "\xEF\xBB\xBF# " + std::string(77, 'x') + "\n" + parallel, DC, RUN_COMPLETE, {}, "parallel.dc.out"},
+        {"a byte-order mark after the start is an ordinary byte", text,
+         parallel_lines[0] + std::string("\xEF\xBB\xBF\n") + parallel_lines[1] + parallel_lines[2], DC,
+         RUN_COMPLETE, {unknown + "\xEF\xBB\xBF"}, "parallel.dc.out"},
         {"a line with two new terminals after the 99th", text, chain(98) + "R99 a,1 a,2 100\n", DC,
          RUN_ENDED, {over_100_terminals}, no_report},
         {"100 terminals and 200 elements, DC", text, capacity(), DC, RUN_COMPLETE, at_capacity, nullptr, KVL},
@@ -236,7 +269,28 @@ std::vector<row> table() {
         // parallel at 2.8e-309 Hz.
         {"fuzz: two inductors whose admittances overflow together", fixture, "fuzz_ac_node_overflow.cir",
          0x0.2000000000000p-1022, RUN_ENDED, {missing + "E", refused("L1")}, nullptr, "*** MESHES"},
+        // The capacitor's voltage is finite (about 1e306), but the current
+        // divided by its value overflows before the division by omega.
+        {"a voltage law value that overflows on the way", text,
+         "E1 1,2 1,1 1e300\nR1 1,2 2,2 1\nC1 2,2 1,1 1e-16\nG1 1,1\n", 1.59e9, RUN_ENDED, {refused("C1")},
+         nullptr, KVL},
     };
+}
+
+// The report's path for one run (name: that run's own file); the links to
+// the description are made at the first call.
+std::string report_path(const row& r, const std::string& dir, const std::string& circuit, const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code made_before;
+    switch (r.report_at) {
+    case report_directory: return dir;
+    case the_description: return circuit;
+    case through_dot: return dir + "/./" + fs::path(circuit).filename().string();
+    case doubled_slash: return dir + "//" + fs::path(circuit).filename().string();
+    case symbolic_link: fs::create_symlink(circuit, dir + "/link.txt", made_before); return dir + "/link.txt";
+    case hard_link: fs::create_hard_link(circuit, dir + "/hard.txt", made_before); return dir + "/hard.txt";
+    default: return dir + "/" + name;
+    }
 }
 
 // The path of the row's description, written into dir when it is a text.
@@ -295,11 +349,11 @@ TEST_P(bad_input_table, gets_its_outcome_from_the_tool_and_the_library) {
     std::string tool_text;
     if (tool_runs) {
         SCOPED_TRACE("the tool");
-        std::string tool_report = r.report_to_directory ? dir : dir + "/tool-report.txt";
+        std::string tool_report = report_path(r, dir, circuit, "tool-report.txt");
         tool_run tool = run_tool(analysis_args(circuit, tool_report, r.freq));
         ASSERT_NE(-1, tool.status) << "the tool did not exit in time";
         EXPECT_EQ(r.outcome, tool.status);
-        if (!r.report_to_directory) tool_text = file_read(tool_report);
+        if (r.report_at != report_directory) tool_text = file_read(tool_report);
         std::vector<std::string> displayed;
         for (const std::string& box : r.boxes) displayed.push_back(zolmet::box_text_for_display(box.c_str()));
         boxes_check(displayed, lines_of(tool.err));
@@ -307,10 +361,10 @@ TEST_P(bad_input_table, gets_its_outcome_from_the_tool_and_the_library) {
     }
 
     SCOPED_TRACE("the library");
-    run_result library = analyze_file(circuit, r.freq, r.report_to_directory ? dir : dir + "/report.txt");
+    run_result library = analyze_file(circuit, r.freq, report_path(r, dir, circuit, "report.txt"));
     EXPECT_EQ(r.outcome, library.outcome);
     boxes_check(r.boxes, library.boxes);
-    if (r.report_to_directory) library.report.clear();
+    if (r.report_at == report_directory) library.report.clear();
     report_check(r, library.report);
     if (tool_runs) {
         EXPECT_EQ(tool_text, library.report) << "the tool's report differs";

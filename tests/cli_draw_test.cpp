@@ -56,6 +56,7 @@ TEST(cli_draw, runs_draw_their_results_and_keep_their_reports) {
 TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
     const std::vector<std::vector<std::string>> cases = {
         {"dc", divider, "-", "--svg", "-"},
+        {"dc", divider, "r.txt", "--json", "-", "--svg", "-"},
         {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "0"},
         {"ac", divider, "r.txt", "50", "--svg", "p.svg", "--digits", "16"},
         {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "3x"},

@@ -98,7 +98,7 @@ TEST(cli, command_help_and_unknown_options) {
     std::string dir = scratch_dir();
     tool_run help = run_tool({"ac", "--help"}, dir);
     EXPECT_EQ(0, help.status);
-    EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ\n", 0)) << help.out;
+    EXPECT_EQ(0u, help.out.rfind("usage: zolmet ac CIRCUIT REPORT FREQ [--json FILE]\n", 0)) << help.out;
 
     tool_run unknown = run_tool({"dc", divider, "report.txt", "--bogus"}, dir);
     EXPECT_EQ(2, unknown.status);
@@ -151,6 +151,62 @@ TEST(cli, rc_example_at_its_corner_frequency) {
         EXPECT_NE(std::string::npos, r.out.find(line)) << line;
 }
 
+// check: 0 nothing found, 1 something found, 2 usage; the diagnostics on
+// standard output, the run's boxes not shown.
+TEST(cli, check_exit_statuses_and_formats) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/clean.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n");
+    tool_run clean = run_tool({"check", "clean.cir"}, dir);
+    EXPECT_EQ(0, clean.status);
+    EXPECT_EQ("clean.cir: no problems found\n", clean.out);
+    tool_run found = run_tool({"check", divider}, dir);
+    EXPECT_EQ(1, found.status);
+    EXPECT_EQ(divider + ":11:1: warning: unknown element X9: its kind letter X is none of G W R C L E V A (the line "
+                        "is ignored)\n" + divider + ": 0 errors, 1 warning\n",
+              found.out);
+    EXPECT_EQ("", found.err);
+    tool_run json = run_tool({"check", divider, "50", "--format", "json"}, dir);
+    EXPECT_EQ(1, json.status);
+    EXPECT_EQ(0u, json.out.rfind("[\n  {\n    \"file\": ", 0)) << json.out;
+    EXPECT_EQ(1, run_tool({"check", "missing.cir"}, dir).status);
+    const std::vector<std::vector<std::string>> usage = {
+        {"check"}, {"check", "clean.cir", "50", "extra"}, {"check", "clean.cir", "abc"},
+        {"check", "clean.cir", "--format", "xml"}};
+    for (const auto& args : usage) EXPECT_EQ(2, run_tool(args, dir).status) << args.back();
+}
+
+TEST(cli, spice_writes_the_netlist_to_stdout_or_a_file) {
+    std::string dir = scratch_dir();
+    tool_run out = run_tool({"spice", divider, "50"}, dir);
+    EXPECT_EQ(0, out.status);
+    EXPECT_NE(std::string::npos, out.out.find("\nR1 n2_2 n3_2 470\n")) << out.out;
+    EXPECT_NE(std::string::npos, out.out.find("\n.ac lin 1 50 50\n")) << out.out;
+    EXPECT_EQ(0, run_tool({"spice", divider, "-o", "divider.sp"}, dir).status);
+    EXPECT_EQ(run_tool({"spice", divider}, dir).out, file_read(dir + "/divider.sp"));
+    EXPECT_EQ(1, run_tool({"spice", "missing.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"spice", divider, "-o", "no_such_dir/x.sp"}, dir).status);
+    EXPECT_EQ(2, run_tool({"spice"}, dir).status);
+    EXPECT_EQ(2, run_tool({"spice", divider, "-o"}, dir).status);
+}
+
+// --json FILE beside the report; - is standard output only when the report
+// is not; a file that cannot be written is a problem.
+TEST(cli, json_results_beside_the_report) {
+    std::string dir = scratch_dir();
+    tool_run both = run_tool({"dc", divider, "report.txt", "--json", "-"}, dir);
+    EXPECT_EQ(0, both.status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/report.txt"));
+    EXPECT_EQ(0u, both.out.rfind("{\n  \"format\": \"zolmet-results\",", 0)) << both.out;
+    EXPECT_EQ("WARNING: unknown element (ignored): X9\n", both.err);
+    EXPECT_EQ(0, run_tool({"ac", divider, "-", "50", "--json", "r.json"}, dir).status);
+    EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"analysis\": \"ac\""));
+    EXPECT_EQ(1, run_tool({"dc", "missing.cir", "report.txt", "--json", "r.json"}, dir).status);
+    EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
+    EXPECT_EQ(1, run_tool({"dc", divider, "report.txt", "--json", "no_such_dir/r.json"}, dir).status);
+    EXPECT_EQ(2, run_tool({"dc", divider, "-", "--json", "-"}, dir).status);
+    EXPECT_EQ(2, run_tool({"dc", divider, "report.txt", "--json"}, dir).status);
+}
+
 TEST(cli, help_and_version_exit_0_on_stdout) {
     std::string dir = scratch_dir();
     tool_run help = run_tool({"--help"}, dir);
@@ -158,6 +214,8 @@ TEST(cli, help_and_version_exit_0_on_stdout) {
     EXPECT_EQ("", help.err);
     EXPECT_NE(std::string::npos, help.out.find("zolmet dc CIRCUIT REPORT"));
     EXPECT_NE(std::string::npos, help.out.find("zolmet ac CIRCUIT REPORT FREQ"));
+    EXPECT_NE(std::string::npos, help.out.find("zolmet check CIRCUIT [FREQ] [--format text|json]"));
+    EXPECT_NE(std::string::npos, help.out.find("zolmet spice CIRCUIT [FREQ] [-o OUT]"));
 
     tool_run version = run_tool({"--version"}, dir);
     EXPECT_EQ(0, version.status);

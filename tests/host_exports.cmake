@@ -1,7 +1,9 @@
-# libzolmet30.so exports exactly the seven functions of ZOLMET30.h; neither
-# it nor the command-line tool holds a copy of its own of the message box
-# service (their boxes go through the platform library, shared by the host).
-#   cmake -DNM=nm -DLIBRARY=libzolmet30.so -DCLI=zolmet -P host_exports.cmake
+# libzolmet30.so exports exactly the seven functions of ZOLMET30.h and holds
+# no copy of its own of the message box service (its boxes go through the
+# platform library, shared with the host). The command-line tool carries
+# the module, the analysis and the platform layer itself: it loads none of
+# the project's libraries, which would bring second copies of them.
+#   cmake -DNM=nm -DOBJDUMP=objdump -DLIBRARY=libzolmet30.so -DCLI=zolmet -P host_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -21,13 +23,19 @@ if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports: ${exports}\nexpected: ${expected}")
 endif()
 
-foreach(binary IN ITEMS ${LIBRARY} ${CLI})
-  execute_process(COMMAND ${NM} -C --defined-only ${binary}
-                  OUTPUT_VARIABLE all RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${NM} failed on ${binary}")
-  endif()
-  if(all MATCHES "zolmet::show_message_box")
-    message(FATAL_ERROR "${binary} holds its own copy of the message box service")
-  endif()
-endforeach()
+execute_process(COMMAND ${NM} -C --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE all RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+if(all MATCHES "zolmet::show_message_box")
+  message(FATAL_ERROR "${LIBRARY} holds its own copy of the message box service")
+endif()
+
+execute_process(COMMAND ${OBJDUMP} -p ${CLI} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p failed on ${CLI}")
+endif()
+if(headers MATCHES "NEEDED +(libzolmet[^\n]*)")
+  message(FATAL_ERROR "${CLI} loads ${CMAKE_MATCH_1}")
+endif()

@@ -4,17 +4,25 @@
 // scripted file dialog. Each test loads the library afresh.
 #include <dlfcn.h>
 #include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <clocale>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +32,7 @@
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "tests/support.h"
+#include "tests/zolmet30_exports.h"
 
 namespace {
 
@@ -115,17 +124,7 @@ struct host_window {
     }
 };
 
-// The exports, found by name.
-struct zolmet30 {
-    decltype(&WEP) wep;
-    decltype(&INITSESSION) init_session;
-    decltype(&CLOSESESSION) close_session;
-    decltype(&OPENFILE) open_file;
-    decltype(&SAVEFILE) save_file;
-    decltype(&DCANALYZECIRCUIT) dc_analyze;
-    decltype(&ACANALYZECIRCUIT) ac_analyze;
-};
-zolmet30 lib;
+zolmet_test::zolmet30_exports lib;
 
 template <typename F>
 void find_export(void* library, const char* name, F* function) {
@@ -142,13 +141,9 @@ protected:
         zolmet::set_file_dialog_provider(scripted_dialog);
         library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
-        find_export(library, "WEP", &lib.wep);
-        find_export(library, "INITSESSION", &lib.init_session);
-        find_export(library, "CLOSESESSION", &lib.close_session);
-        find_export(library, "OPENFILE", &lib.open_file);
-        find_export(library, "SAVEFILE", &lib.save_file);
-        find_export(library, "DCANALYZECIRCUIT", &lib.dc_analyze);
-        find_export(library, "ACANALYZECIRCUIT", &lib.ac_analyze);
+        zolmet_test::exports_find(lib, [this](const char* name, auto* function) {
+            find_export(library, name, function);
+        });
         execute_message = zolmet::register_window_message("TBM_EXECUTE");
     }
 
@@ -375,6 +370,152 @@ TEST_F(Host, AnalysisOfMissingDescriptionReturnsOne) {
                                                       "ERROR: cannot open output file"}));
 }
 
+// A host in a locale that writes decimal commas (Greek), made here with
+// localedef from the system's locale sources: the reports are those of the
+// tool, which runs in the C locale, and the host's locale is unchanged.
+TEST_F(Host, AnalysisIgnoresTheHostsLocaleAndLeavesIt) {
+    const std::string locales = scratch_dir();
+    const std::string make = "localedef -i el_GR -f UTF-8 '" + locales + "/el_GR.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true") FAIL() << "localedef or the el_GR sources are missing";
+        GTEST_SKIP() << "localedef or the el_GR locale sources are missing";
+    }
+    setenv("LOCPATH", locales.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "el_GR.UTF-8"), nullptr);
+    const std::string host_locale = std::setlocale(LC_ALL, nullptr);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    const std::string rlc = ZOLMET_TEST_DIR "/host_rlc.cir";
+    const std::string dir = scratch_dir();
+    for (double freq : {zolmet_test::DC, 50.0}) {
+        SCOPED_TRACE(freq);
+        const std::string by_export = dir + "/export.out", by_cli = dir + "/cli.out";
+        freq == zolmet_test::DC ? lib.dc_analyze(rlc.c_str(), by_export.c_str())
+                                : lib.ac_analyze(rlc.c_str(), by_export.c_str(), freq);
+        run_tool(analysis_args(rlc, by_cli, freq));
+        EXPECT_EQ(file_read(by_cli), file_read(by_export));
+        EXPECT_EQ(host_locale, std::setlocale(LC_ALL, nullptr));
+        char text[8];
+        std::snprintf(text, sizeof text, "%.1f", 1.5);
+        EXPECT_STREQ("1,5", text) << "the host's thread lost its locale";
+    }
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+}
+
+const std::string another_running = "ERROR: another analysis is running; this one is not started";
+std::string overlap_dir;
+std::vector<std::string> inside_boxes;
+
+// The first box of a run (the divider's X9 warning) is modal: while it is
+// up, the host starts an analysis from inside it on the same thread, and
+// another thread starts one too.
+void start_analyses_inside(const void*, const char* text, const char*, unsigned) {
+    inside_boxes.push_back(text);
+    if (inside_boxes.size() != 1) return;
+    lib.dc_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/inside.out").c_str());
+    std::thread other([] {
+        lib.ac_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/other.out").c_str(), 50);
+    });
+    other.join();
+}
+
+TEST_F(Host, OverlappingAnalysisIsRefusedAndTouchesNoFile) {
+    overlap_dir = scratch_dir();
+    const std::string report = overlap_dir + "/report.out", by_cli = overlap_dir + "/cli.out";
+    file_write(overlap_dir + "/other.out", "the other thread's old report");
+    inside_boxes.clear();
+    zolmet::set_box_presenter(start_analyses_inside);
+    EXPECT_EQ(lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str()), 1);
+    EXPECT_EQ(inside_boxes, (std::vector<std::string>{"WARNING: unknown element (ignored): X9",
+                                                      another_running, another_running}));
+    run_tool(analysis_args(zolmet_test::divider, by_cli, zolmet_test::DC));
+    EXPECT_EQ(file_read(by_cli), file_read(report));
+    EXPECT_FALSE(std::filesystem::exists(overlap_dir + "/inside.out"));
+    EXPECT_EQ("the other thread's old report", file_read(overlap_dir + "/other.out"));
+
+    // Once the run is over, the next one runs.
+    EXPECT_EQ(lib.dc_analyze(zolmet_test::divider.c_str(), (overlap_dir + "/inside.out").c_str()), 1);
+    EXPECT_EQ(file_read(by_cli), file_read(overlap_dir + "/inside.out"));
+}
+
+std::mutex shared_boxes_lock;
+std::vector<std::string> shared_boxes;
+
+void record_box_locked(const void*, const char* text, const char*, unsigned) {
+    std::lock_guard<std::mutex> hold(shared_boxes_lock);
+    shared_boxes.push_back(text);
+}
+
+// Two host threads analysing at once, over and over: each call either
+// writes its complete report or is refused with its box and writes nothing.
+TEST_F(Host, AnalysesFromTwoThreadsNeverOverlap) {
+    const std::string rlc = ZOLMET_TEST_DIR "/host_rlc.cir";
+    const std::string dir = scratch_dir();
+    run_tool(analysis_args(rlc, dir + "/expected.out", 50));
+    const std::string expected = file_read(dir + "/expected.out");
+    constexpr int runs = 200;
+    shared_boxes.clear();
+    zolmet::set_box_presenter(record_box_locked);
+    auto analyse = [&](const std::string& name) {
+        for (int i = 0; i < runs; i++)
+            lib.ac_analyze(rlc.c_str(), (dir + "/" + name + std::to_string(i)).c_str(), 50);
+    };
+    std::thread first(analyse, "a"), second(analyse, "b");
+    first.join();
+    second.join();
+    std::size_t written = 0;
+    for (const char* name : {"a", "b"})
+        for (int i = 0; i < runs; i++) {
+            std::string path = dir + "/" + name + std::to_string(i);
+            if (!std::filesystem::exists(path)) continue;
+            written++;
+            EXPECT_EQ(expected, file_read(path)) << path;
+        }
+    EXPECT_EQ(2 * runs - written, shared_boxes.size());
+    for (const std::string& text : shared_boxes) EXPECT_EQ(another_running, text);
+}
+
+void host_handler() { std::abort(); }
+void later_host_handler() { std::abort(); }
+
+// After the library is unloaded, a termination handler left in it would
+// crash the host at its next unhandled exception.
+TEST_F(Host, TerminationHandlerIsGivenBackAtUnload) {
+    const std::string report = scratch_dir() + "/report.out";
+    std::set_terminate(host_handler);
+    lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str());
+    lib.ac_analyze(zolmet_test::divider.c_str(), report.c_str(), 50);
+    EXPECT_NE(std::get_terminate(), host_handler);
+    dlclose(library);
+    ASSERT_EQ(dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(std::get_terminate(), host_handler);
+
+    // A handler the host installs after the analysis stays.
+    library = dlopen(ZOLMET30_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    find_export(library, "DCANALYZECIRCUIT", &lib.dc_analyze);
+    lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str());
+    std::set_terminate(later_host_handler);
+    dlclose(library);
+    library = nullptr;
+    EXPECT_EQ(std::get_terminate(), later_host_handler);
+}
+
+TEST_F(Host, FrequencyThatIsNotFiniteIsRefusedWithABox) {
+    const std::string report = scratch_dir() + "/report.out";
+    for (double freq : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(freq);
+        recorder.clear();
+        file_write(report, "old report");
+        EXPECT_EQ(lib.ac_analyze(zolmet_test::divider.c_str(), report.c_str(), freq), 1);
+        EXPECT_EQ(recorder.texts(), std::vector<std::string>{"ERROR: the frequency is not a finite number"});
+        EXPECT_EQ(file_read(report), "old report");
+    }
+}
+
 std::string hex(const std::string& bytes) {
     std::string out;
     char digits[3];
@@ -396,6 +537,13 @@ std::string exception_box_line() {
     return "box owner=none title=" + hex(box_title) + " text=" + hex(exception_text) + " style=0010";
 }
 
+// In the child of a death test: boxes go to standard error, and a DC run of
+// the divider installs the module's termination handler.
+void divider_run_in_child(const std::string& report) {
+    zolmet::set_box_presenter(box_to_stderr);
+    lib.dc_analyze(zolmet_test::divider.c_str(), report.c_str());
+}
+
 void throw_exception() { throw std::runtime_error("not handled"); }
 
 // An exception leaving f reaches the termination handler.
@@ -404,18 +552,16 @@ void call_without_handler(void (*f)()) noexcept { f(); }
 TEST_F(Host, UnhandledExceptionShowsBoxAndEndsWithFailure) {
     const std::string report = scratch_dir() + "/report.out";
     const std::string box_line = exception_box_line();
-    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
-            zolmet::set_box_presenter(box_to_stderr);
-            lib.dc_analyze(circuit.c_str(), report.c_str());
+            divider_run_in_child(report);
             std::terminate();
         },
         ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
     EXPECT_EXIT(
         {
             zolmet::set_box_presenter(box_to_stderr);
-            lib.ac_analyze(circuit.c_str(), report.c_str(), 50);
+            lib.ac_analyze(zolmet_test::divider.c_str(), report.c_str(), 50);
             call_without_handler(throw_exception);
         },
         ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
@@ -430,12 +576,9 @@ bool throwing_dialog(zolmet::file_dialog_kind, const char*, const char*, std::st
 // interface; the export ends it at the termination handler instead.
 TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
     const std::string report = scratch_dir() + "/report.out";
-    const std::string box_line = exception_box_line();
-    const std::string& circuit = zolmet_test::divider;
     EXPECT_EXIT(
         {
-            zolmet::set_box_presenter(box_to_stderr);
-            lib.dc_analyze(circuit.c_str(), report.c_str());
+            divider_run_in_child(report);
             zolmet::set_file_dialog_provider(throwing_dialog);
             try {
                 lib.open_file("");
@@ -444,7 +587,7 @@ TEST_F(Host, ExceptionInsideAnExportNeverReachesTheHost) {
             }
             std::exit(0);
         },
-        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), box_line);
+        ::testing::ExitedWithCode(zolmet::TERMINATE_STATUS), exception_box_line());
 }
 
 struct cli_case {
@@ -471,6 +614,11 @@ TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
          "χαρακτήρα ελέγχου (File name not accepted: it holds a double quote or a control "
          "character).\n"},
         {{"open", "a", "b"}, "", 2, "", "usage: "},
+        // What a real dialog would never confirm: patterns and directories.
+        {{"open"}, "*.cir\n", 1, "", "Διάβασμα απ'το δίσκο\n*.cir\nnot a file name (cancelled): *.cir\n"},
+        {{"save"}, "amp?.cir\n", 1, "", "Αποθήκευση στο δίσκο\n*.cir\nnot a file name (cancelled): amp?.cir\n"},
+        {{"save"}, "/tmp/\n", 1, "", "Αποθήκευση στο δίσκο\n*.cir\nnot a file name (cancelled): /tmp/\n"},
+        {{"open"}, "/tmp\n", 1, "", "Διάβασμα απ'το δίσκο\n*.cir\nnot a file name (cancelled): /tmp\n"},
     };
     for (const cli_case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.input);
@@ -479,6 +627,37 @@ TEST(HostCommandLine, DialogAsksOnTerminalAndPrintsCommand) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err.substr(0, c.prompt.size()), c.prompt);
     }
+}
+
+// An input line that never ends (zolmet open < /dev/zero) is read no
+// further than the dialog's field: the tool stops reading and refuses the
+// name, while the writer of the endless line is still writing.
+TEST(HostCommandLine, DialogReadsNoMoreThanItsField) {
+    const std::string dir = scratch_dir();
+    int input[2];
+    ASSERT_EQ(0, pipe(input));
+    pid_t child = fork();
+    if (child == 0) {
+        close(input[1]);
+        FILE* err = std::freopen((dir + "/err").c_str(), "w", stderr);
+        if (err == nullptr || dup2(input[0], 0) < 0 || !std::freopen("/dev/null", "w", stdout)) _exit(127);
+        execl(ZOLMET_CLI, ZOLMET_CLI, "open", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    const std::string chunk(1 << 16, 'a');
+    const std::size_t total = 64 << 20;
+    std::size_t written = 0;
+    while (written < total && write(input[1], chunk.data(), chunk.size()) > 0) written += chunk.size();
+    close(input[1]);
+    std::signal(SIGPIPE, previous);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_LT(written, total) << "the tool read the whole line";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, file_read(dir + "/err").find("(File name not accepted: it is too long)."));
 }
 
 }  // namespace

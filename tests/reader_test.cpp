@@ -53,15 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         no_element_case{"dropped_meter_and_dc_capacitor", "V1 1,1 2,1\nC1 1,1 2,1 1e-6\n", DC}),
     [](const auto& info) { return std::string(info.param.what); });
 
-std::string with_crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // Descriptions saved with CR LF line ends give the same reports and boxes,
 // also where a line of 79 characters meets its line end.
 TEST(reader, crlf_line_ends_read_like_lf) {

@@ -1,12 +1,14 @@
 // Helpers shared by the tests: the paths of the test circuits, reading the
-// report by its sections, files and scratch directories, runs of the
-// command-line tool, recording message boxes and analysis runs in-process.
-// Each helper has one meaning wherever it is used.
+// report by its sections and files (support_text.h), scratch directories,
+// runs of the command-line tool, recording message boxes and analysis runs
+// in-process. Each helper has one meaning wherever it is used.
 #ifndef ZOLMET_TESTS_SUPPORT_H
 #define ZOLMET_TESTS_SUPPORT_H
 
 #include <string>
 #include <vector>
+
+#include "tests/support_text.h"
 
 namespace zolmet_test {
 
@@ -19,38 +21,7 @@ inline const std::string golden_dir = ZOLMET_TEST_DIR "/golden/";
 // negative one too, is the frequency of an AC run.
 constexpr double DC = -1;
 
-// Reports (support.cpp). A section runs from its title line ("*** "
-// at the start of a line) up to the next title line or the end of the
-// report; the empty line that closes it belongs to it.
-
-// The section whose title line is title ("*** NODES"); "" when there is none.
-std::string section(const std::string& report, const std::string& title);
-
-// The lines of that section between its title line and the empty line
-// that closes it.
-std::vector<std::string> section_lines(const std::string& report, const std::string& title);
-
-// The report's sections with the titles of the sections that expected
-// holds, in the order of expected: what a file of expected sections
-// (NAME.dc.sections, NAME.ac-FREQ.sections) is compared with.
-std::string sections_like(const std::string& report, const std::string& expected);
-
-// The title line of the report's last section; "" when it has none.
-std::string last_title(const std::string& report);
-
-// The lines of text without their line ends; empty lines are kept, and a
-// last line without a line end counts as a line.
-std::vector<std::string> lines_of(const std::string& text);
-
-// Terminal t (0 .. 99) of a 10 x 10 grid: "x,y" with x = t % 10 and
-// y = 9 - t / 10, so that the terminal order is the order of t.
-std::string grid_name(int t);
-
-// Files (support.cpp).
-std::string file_read(const std::string& path);
-void file_write(const std::string& path, const std::string& text);
-
-// A fresh, empty directory for one test.
+// A fresh, empty directory for one test (support.cpp).
 std::string scratch_dir();
 
 // The command-line tool, run as its own process (support.cpp).

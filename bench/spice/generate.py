@@ -4,6 +4,11 @@ description (NAME.cir) and as SPICE netlists for ngspice (NAME.op.sp,
 NAME.ac.sp) and gnucap (NAME.op.gc, NAME.ac.gc), run at FREQ hertz.
 
   small     a source, a resistor across it, a ground connection (3 elements)
+  random_circuit(seed)
+            (not written here; tests/spice/export_check.py uses them) a
+            random grid circuit of every kind of element, meters included,
+            with no loop of zero-impedance elements and an island without a
+            path to ground
   capacity  the tables at capacity: a 10 x 10 grid of terminals without its
             corner 9,9 plus the ground terminal (100 terminals), and 200
             elements: the source on the edge 0,0-0,1, a ground connection at
@@ -13,6 +18,7 @@ NAME.ac.sp) and gnucap (NAME.op.gc, NAME.ac.gc), run at FREQ hertz.
 The terminal x,y becomes the SPICE node nXY; the grounded terminal is node 0.
 """
 import os
+import random
 
 FREQ = 1000
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,10 +57,66 @@ def capacity():
     return elements
 
 
+def random_circuit(seed):
+    rng = random.Random(seed)
+    size = rng.randint(3, 5)
+    points = [(x, y) for x in range(1, size + 1) for y in range(1, size + 1)]
+    joined = {}  # union-find over the points joined by zero-impedance elements
+
+    def root(p):
+        while joined.get(p, p) != p:
+            p = joined[p]
+        return p
+
+    def join_free(a, b):
+        """Joins a and b, unless they are joined already (a loop without impedance)."""
+        ra, rb = root(a), root(b)
+        if ra == rb:
+            return False
+        joined[ra] = rb
+        return True
+
+    name = lambda p: "%d,%d" % p
+    count = {}
+    elements = []
+
+    def add(kind, a, b, value):
+        count[kind] = count.get(kind, 0) + 1
+        elements.append((kind, "%s%d" % (kind, count[kind]), name(a), name(b) if b else None, value))
+
+    # A random spanning tree of resistors holds every point.
+    order = points[:]
+    rng.shuffle(order)
+    for i, p in enumerate(order[1:], 1):
+        add("R", order[rng.randrange(i)], p, rng.choice(["47", "100", "220", "1e3", "4.7e3"]))
+    ground = rng.choice(points)
+    join_free(ground, "ground")
+    add("G", ground, None, None)
+    for _ in range(size * 2):
+        a, b = rng.sample(points, 2)
+        kind = rng.choice("RCLEWVA")
+        if kind == "R":
+            add("R", a, b, rng.choice(["33", "150", "680"]))
+        elif kind == "C":
+            add("C", a, b, rng.choice(["1e-6", "2.2e-7"]))
+        elif kind == "V":
+            add("V", a, b, "1e6")
+        elif kind in "LEWA" and join_free(a, b):
+            value = {"L": rng.choice(["0.01", "0.1"]), "E": rng.choice(["10", "3,4", "-5,2"]),
+                     "W": None, "A": rng.choice([None, "0.5"])}[kind]
+            add(kind, a, b, value)
+    # An island of its own, without a path to ground.
+    island = [(8, 1), (9, 1), (9, 2)]
+    add("E", island[0], island[1], "5")
+    add("R", island[1], island[2], "100")
+    add("R", island[2], island[0], "220")
+    return elements
+
+
 def description(elements):
     lines = []
     for kind, name, a, b, value in elements:
-        lines.append(f"{name} {a}" if kind == "G" else f"{name} {a} {b} {value}")
+        lines.append(f"{name} {a}" if kind == "G" else f"{name} {a} {b} {value or ''}".rstrip())
     return "\n".join(lines) + "\n"
 
 
@@ -85,11 +147,16 @@ def netlist(title, elements, analysis, simulator):
     return "\n".join(lines) + "\n"
 
 
-for name, elements in (("small", small()), ("capacity", capacity())):
-    with open(os.path.join(HERE, f"{name}.cir"), "w") as f:
-        f.write(description(elements))
-    for analysis in ("op", "ac"):
-        with open(os.path.join(HERE, f"{name}.{analysis}.sp"), "w") as f:
-            f.write(netlist(name, elements, analysis, "ngspice"))
-        with open(os.path.join(HERE, f"{name}.{analysis}.gc"), "w") as f:
-            f.write(netlist(name, elements, analysis, "gnucap"))
+def main():
+    for name, elements in (("small", small()), ("capacity", capacity())):
+        with open(os.path.join(HERE, f"{name}.cir"), "w") as f:
+            f.write(description(elements))
+        for analysis in ("op", "ac"):
+            with open(os.path.join(HERE, f"{name}.{analysis}.sp"), "w") as f:
+                f.write(netlist(name, elements, analysis, "ngspice"))
+            with open(os.path.join(HERE, f"{name}.{analysis}.gc"), "w") as f:
+                f.write(netlist(name, elements, analysis, "gnucap"))
+
+
+if __name__ == "__main__":
+    main()

@@ -48,7 +48,13 @@ def zolmet_voltages(zolmet, circuit, freq):
     if run.returncode != 0:
         raise RuntimeError("%s ended with status %d:\n%s%s"
                            % (" ".join(command), run.returncode, run.stdout, run.stderr))
-    lines = run.stdout.split("*** NODE VOLTAGES\n", 1)[1].split("\n\n", 1)[0].splitlines()
+    return report_voltages(run.stdout)
+
+
+def report_voltages(report):
+    """The same, read from the text of a report."""
+    lines = report.split("*** NODE VOLTAGES\n", 1)[1].split("\n")
+    lines = lines[: lines.index("")]  # the listing ends with an empty line
     nodes = []
     for line in lines:
         m = re.match(r"^node +\d+: (\S+) (.*)$", line)

@@ -27,8 +27,14 @@
 #include <vector>
 
 #include "host/ZOLMET30.h"
+#include "tests/support_text.h"
+#include "tests/zolmet30_exports.h"
 
 namespace {
+
+using zolmet_test::file_read;
+using zolmet_test::lines_of;
+using zolmet_test::with_crlf;
 
 int failures = 0;
 
@@ -168,16 +174,9 @@ HWND host_window() {
                          200, nullptr, nullptr, window_class.hInstance, nullptr);
 }
 
-// The exports, found by name.
-struct zolmet30 {
+// The exports, found by name, and the module that holds them.
+struct zolmet30 : zolmet_test::zolmet30_exports {
     HMODULE module;
-    decltype(&WEP) wep;
-    decltype(&INITSESSION) init_session;
-    decltype(&CLOSESESSION) close_session;
-    decltype(&OPENFILE) open_file;
-    decltype(&SAVEFILE) save_file;
-    decltype(&DCANALYZECIRCUIT) dc_analyze;
-    decltype(&ACANALYZECIRCUIT) ac_analyze;
 };
 
 const char* const export_names[] = {"WEP",      "INITSESSION",      "CLOSESESSION",
@@ -195,30 +194,8 @@ zolmet30 load(const char* dll) {
     lib.module = LoadLibraryA(dll);
     check(lib.module != nullptr, std::string("LoadLibraryA ") + dll);
     if (lib.module == nullptr) return lib;
-    find(lib.module, "WEP", &lib.wep);
-    find(lib.module, "INITSESSION", &lib.init_session);
-    find(lib.module, "CLOSESESSION", &lib.close_session);
-    find(lib.module, "OPENFILE", &lib.open_file);
-    find(lib.module, "SAVEFILE", &lib.save_file);
-    find(lib.module, "DCANALYZECIRCUIT", &lib.dc_analyze);
-    find(lib.module, "ACANALYZECIRCUIT", &lib.ac_analyze);
+    zolmet_test::exports_find(lib, [&](const char* name, auto* function) { find(lib.module, name, function); });
     return lib;
-}
-
-std::string file_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 std::string temp_file(const char* name) {
@@ -324,13 +301,6 @@ int case_dialogs() {
     DestroyWindow(second);
     FreeLibrary(lib.module);
     return failures == 0 ? 0 : 1;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // Every NAME.dc.out and NAME.ac-FREQ.out of the golden folder, analysed

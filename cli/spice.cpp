@@ -1,0 +1,38 @@
+// `zolmet spice`: the circuit as a SPICE netlist, for a DC operating point
+// or an AC analysis at one frequency.
+#include <cstdio>
+
+#include "analysis/run/analyze.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "results/run_capture.h"
+#include "results/spice_netlist.h"
+
+namespace zolmet {
+
+namespace {
+
+const std::vector<option_spec> spice_options = {{"-o", true}};
+
+}  // namespace
+
+int spice_command(int argc, char** argv) {
+    parsed_args args;
+    double freq = 0;
+    if (!args_parse(argc, argv, spice_options, &args) || args.positional.empty() || args.positional.size() > 2 ||
+        (args.positional.size() == 2 && !freq_arg(args.positional[1], &freq)))
+        return usage_error(usage_all);
+    const char* circuit = args.positional[0];
+    bool ac = args.positional.size() == 2;
+    // The run shows its boxes as an analysis does; the netlist needs its tables.
+    run_to_scratch(circuit, ac, freq, true);
+    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
+    const char* out_path = args.has("-o") ? args.value("-o") : "-";
+    if (!text_write(out_path, spice_netlist(circuit, ac, freq))) {
+        std::fprintf(stderr, "zolmet spice: cannot write %s\n", out_path);
+        return EXIT_PROBLEM;
+    }
+    return EXIT_DONE;
+}
+
+}  // namespace zolmet

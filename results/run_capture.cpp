@@ -1,0 +1,69 @@
+// Collected message boxes and runs with a scratch report.
+
+#include "results/run_capture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "analysis/run/analyze.h"
+#include "platform/message_box.h"
+
+namespace zolmet {
+
+namespace {
+
+std::vector<std::string> collected;
+box_presenter previous = nullptr;
+bool forwarding = false;
+
+void collect(const void* owner, const char* text, const char* title, unsigned style) {
+    collected.push_back(text);
+    if (forwarding) previous(owner, text, title, style);
+}
+
+// A name in the temporary directory that no file has yet.
+std::filesystem::path scratch_path() {
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::error_code error;
+    fs::path dir = fs::temp_directory_path(error);
+    if (error) dir = ".";
+    fs::path path;
+    do path = dir / ("zolmet-" + std::to_string(random()) + ".txt");
+    while (fs::exists(path, error));
+    return path;
+}
+
+}  // namespace
+
+box_collection::box_collection(bool forward) {
+    collected.clear();
+    forwarding = forward;
+    previous = set_box_presenter(collect);
+}
+
+box_collection::~box_collection() { set_box_presenter(previous); }
+
+const std::vector<std::string>& box_collection::texts() const { return collected; }
+
+scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward) {
+    std::string report_path = scratch_path().string();
+    scratch_run run;
+    {
+        box_collection boxes(forward);
+        run.outcome = ac ? AC_analyze_circuit(path, report_path.c_str(), freq)
+                         : DC_analyze_circuit(path, report_path.c_str());
+        run.boxes = boxes.texts();
+    }
+    std::ifstream in(report_path, std::ios::binary);
+    run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.close();
+    std::error_code error;
+    std::filesystem::remove(report_path, error);
+    return run;
+}
+
+}  // namespace zolmet

@@ -1,0 +1,36 @@
+// Analysis runs for the result writers: the message boxes of a run
+// collected as data, and a run whose report goes to a scratch file.
+#ifndef ZOLMET_RESULTS_RUN_CAPTURE_H
+#define ZOLMET_RESULTS_RUN_CAPTURE_H
+
+#include <string>
+#include <vector>
+
+namespace zolmet {
+
+// While it lives, every message box's text is collected; with forward the
+// boxes are also handed on to the presenter that was installed before.
+class box_collection {
+public:
+    explicit box_collection(bool forward);
+    ~box_collection();
+    box_collection(const box_collection&) = delete;
+    box_collection& operator=(const box_collection&) = delete;
+    const std::vector<std::string>& texts() const;
+};
+
+struct scratch_run {
+    int outcome;                     // RUN_COMPLETE or RUN_ENDED
+    std::string report;              // what the run wrote to its report
+    std::vector<std::string> boxes;  // the texts of its boxes, in order
+};
+
+// Runs a DC analysis (ac false) or an AC analysis at freq of the description
+// at path, with its report in a scratch file that is read back and removed.
+// The boxes are collected, and shown as well when forward is set. The
+// tables stay as the run left them.
+scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward);
+
+}  // namespace zolmet
+
+#endif

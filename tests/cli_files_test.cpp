@@ -1,0 +1,142 @@
+// The tool and what it writes to: a report or standard output that cannot
+// be written (a full device, a closed stream, a broken pipe), closed
+// standard descriptors, a REPORT that is an existing description (swapped
+// arguments) and standard output that is the description itself.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support.h"
+
+namespace {
+
+using namespace zolmet_test;
+
+const std::string tool = ZOLMET_CLI;
+const std::string cannot_write = "ERROR: cannot write output file; the report is incomplete\n";
+const std::string cannot_write_stdout = "zolmet: cannot write to standard output\n";
+const std::string x9 = "WARNING: unknown element (ignored): X9\n";
+
+struct shell_run {
+    int status;  // -1 when the shell did not exit
+    std::string err;
+};
+
+// Runs script with /bin/sh in dir, where $Z is the tool and $D the
+// divider; its standard error goes to a file that is returned.
+shell_run shell(const std::string& dir, const std::string& script) {
+    std::string command = "cd '" + dir + "' && Z='" + tool + "' D='" + divider + "' && { " + script +
+                          "; } 2>'" + dir + "/stderr.txt'";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_read(dir + "/stderr.txt")};
+}
+
+struct write_case {
+    const char* what;
+    const char* script;
+    std::string err;  // the whole of standard error
+};
+
+TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
+    const std::string dialog_prompt = "Διάβασμα απ'το δίσκο\n*.cir\n";
+    const write_case cases[] = {
+        {"a report file on a full device", "$Z dc \"$D\" /dev/full", x9 + cannot_write},
+        {"the report on a full standard output", "$Z ac \"$D\" - 50 >/dev/full", x9 + cannot_write},
+        {"the report on a closed standard output", "$Z dc \"$D\" - >&-", x9 + cannot_write},
+        {"--help on a full standard output", "$Z --help >/dev/full", cannot_write_stdout},
+        {"--version on a closed standard output", "$Z --version >&-", cannot_write_stdout},
+        {"a command's --help on a full standard output", "$Z ac --help >/dev/full", cannot_write_stdout},
+        {"a confirmed dialog's command on a full standard output", "echo /tmp/amp | $Z open >/dev/full",
+         dialog_prompt + cannot_write_stdout},
+        {"a confirmed dialog's command on a closed standard output", "echo /tmp/amp | $Z open >&-",
+         dialog_prompt + cannot_write_stdout},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell_run r = shell(scratch_dir(), c.script);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(c.err, r.err);
+    }
+}
+
+// The reader of the tool's standard output has gone, and the tool ignores
+// SIGPIPE (as a shell with trap '' PIPE leaves it): every write fails with
+// EPIPE instead of ending the process.
+TEST(cli_files, a_broken_pipe_ends_the_run_with_a_message_and_exit_1) {
+    std::string dir = scratch_dir();
+    int pipe_ends[2];
+    ASSERT_EQ(0, pipe(pipe_ends));
+    close(pipe_ends[0]);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        int err = open((dir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || dup2(pipe_ends[1], 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        execl(tool.c_str(), tool.c_str(), "dc", divider.c_str(), "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ(x9 + cannot_write, file_read(dir + "/stderr.txt"));
+}
+
+// With standard output and error closed, the description and the report
+// would take descriptors 1 and 2, and the warnings would land in the report.
+TEST(cli_files, closed_standard_descriptors_never_receive_a_file) {
+    const std::string report = analyze_file(divider).report;
+    for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        std::string dir = scratch_dir();
+        shell_run r = shell(dir, std::string("$Z dc \"$D\" report.txt ") + closing);
+        EXPECT_EQ(0, r.status);
+        EXPECT_EQ(report, file_read(dir + "/report.txt"));
+    }
+}
+
+struct path_case {
+    const char* what;
+    const char* script;
+    int status;
+    std::string err;
+    bool mine_kept;  // mine.cir (a copy of the divider) is unchanged
+};
+
+TEST(cli_files, a_report_that_would_overwrite_a_description_is_refused) {
+    const std::string swapped =
+        " ends in .cir and exists: not overwritten (give --force to overwrite it)\n";
+    const path_case cases[] = {
+        {"swapped arguments", "$Z dc report.txt mine.cir", 2, "zolmet dc: REPORT mine.cir" + swapped, true},
+        {"swapped arguments, AC, upper case", "cp mine.cir MINE.CIR && $Z ac report.txt MINE.CIR 50", 2,
+         "zolmet ac: REPORT MINE.CIR" + swapped, true},
+        {"swapped arguments through a path", "$Z dc report.txt ./mine.cir", 2,
+         "zolmet dc: REPORT ./mine.cir" + swapped, true},
+        {"--force overwrites it", "$Z dc \"$D\" mine.cir --force", 0, x9, false},
+        {"a new .cir report is no description", "$Z dc \"$D\" new.cir", 0, x9, true},
+        {"standard output appended to the description", "$Z dc mine.cir - >>mine.cir", 1,
+         "ERROR: the report file is the input file\n", true},
+        {"standard output through a link to the description",
+         "ln -s mine.cir link.txt && $Z dc mine.cir - >>link.txt", 1,
+         "ERROR: the report file is the input file\n", true},
+    };
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/mine.cir", file_read(divider));
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_EQ(c.err, r.err);
+        EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
+    }
+}
+
+}  // namespace
