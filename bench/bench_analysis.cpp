@@ -1,5 +1,6 @@
 // Whole DC and AC runs of generated grid circuits, from reading the
-// description to the last Kirchhoff law, with the report going to /dev/null.
+// description to the last Kirchhoff law, with the report going to /dev/null,
+// and a frequency sweep against the same number of whole AC runs.
 //
 // The circuit is a grid of terminals x,y (one digit each). Every grid edge
 // holds one element: the vertical edges of column 0 are wires and column 0
@@ -25,6 +26,7 @@
 
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
+#include "analysis/run/sweep.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -89,16 +91,24 @@ grid_circuit circuit_of_size(int terminals) {
 
 void no_box(const void*, const char*, const char*, unsigned) {}
 
+// Writes the circuit's description to a new temporary file: its path, or
+// "" (the benchmark skipped) when it cannot be written.
+std::string description_write(benchmark::State& state, const grid_circuit& c) {
+    char path[] = "/tmp/zolmet_bench_XXXXXX";
+    int fd = mkstemp(path);
+    bool written = fd >= 0 && write(fd, c.text.data(), c.text.size()) == static_cast<ssize_t>(c.text.size());
+    if (fd >= 0) close(fd);
+    if (written) return path;
+    state.SkipWithError("cannot write the circuit description");
+    return "";
+}
+
 // Writes the description once and runs it for as long as the benchmark asks.
 void whole_run(benchmark::State& state, bool ac) {
     grid_circuit c = circuit_of_size(static_cast<int>(state.range(0)));
-    char path[] = "/tmp/zolmet_bench_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0 || write(fd, c.text.data(), c.text.size()) != static_cast<ssize_t>(c.text.size())) {
-        state.SkipWithError("cannot write the circuit description");
-        return;
-    }
-    close(fd);
+    std::string file = description_write(state, c);
+    if (file.empty()) return;
+    const char* path = file.c_str();
     zolmet::set_box_presenter(no_box);  // the capacity messages of a full circuit
     int outcome = zolmet::RUN_COMPLETE;
     for (auto _ : state) {
@@ -124,6 +134,43 @@ void AC_run(benchmark::State& state) { whole_run(state, true); }
 
 BENCHMARK(DC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A 1000-point sweep of the capacity circuit from 10 Hz to 100 kHz, once as
+// 1000 whole AC runs (each reading the description and building the
+// topology again, the report to /dev/null) and once as the sweep does it:
+// one read and topology, then the two analyses per frequency, every node
+// voltage and branch current taken at each point.
+constexpr int sweep_points = 1000;
+
+void sweep_bench(benchmark::State& state, bool whole_runs) {
+    std::string file = description_write(state, circuit_of_size(100));
+    if (file.empty()) return;
+    const char* path = file.c_str();
+    zolmet::set_box_presenter(no_box);
+    std::vector<double> freq = zolmet::sweep_frequencies(10, 1e5, sweep_points, true);
+    bool complete = true;
+    double sum = 0;
+    for (auto _ : state) {
+        if (!whole_runs) complete = zolmet::AC_prepare_circuit(path) == zolmet::RUN_COMPLETE;
+        for (double f : freq) {
+            if (whole_runs) complete = zolmet::AC_analyze_circuit(path, "/dev/null", f) == zolmet::RUN_COMPLETE;
+            else complete = zolmet::AC_sweep_solve(f) == zolmet::STAGE_MESH_ANALYSIS;
+            if (!complete) break;
+            sum += zolmet::node_V[1].Re + zolmet::bran_I[0].Re;
+        }
+        if (!complete) break;
+    }
+    benchmark::DoNotOptimize(sum);
+    zolmet::set_box_presenter(nullptr);
+    unlink(path);
+    if (!complete) state.SkipWithError("a point ended early");
+}
+
+void AC_runs_1000(benchmark::State& state) { sweep_bench(state, true); }
+void AC_sweep_1000(benchmark::State& state) { sweep_bench(state, false); }
+
+BENCHMARK(AC_runs_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AC_sweep_1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

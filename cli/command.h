@@ -26,6 +26,7 @@ int check_command(int argc, char** argv);
 int spice_command(int argc, char** argv);
 int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
+int sweep_command(int argc, char** argv);
 
 }  // namespace zolmet
 

@@ -59,6 +59,30 @@ const command commands[] = {
      "Terminal x,y is node nx_y, ground node 0; each element follows a comment with\n"
      "its description line. Example: zolmet spice examples/divider.cir -o divider.sp\n",
      spice_command},
+    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT...", "AC sweep: CSV table and Bode plot",
+     "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
+     "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
+     "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
+     "be followed by several):\n"
+     "  v(x,y)   the voltage of terminal x,y\n"
+     "  v(NAME)  the voltage across element NAME, its first terminal against its\n"
+     "           second\n"
+     "  i(NAME)  the current of element NAME, from its first terminal to its second\n"
+     "Quote them for the shell: --probe 'v(3,2)' 'i(R1)'.\n"
+     "\n"
+     "  --csv FILE  one row per frequency: the frequency, then for each probe its\n"
+     "              real and imaginary parts, magnitude, magnitude in dB and phase\n"
+     "              in degrees (- for standard output, the default when neither\n"
+     "              --csv nor --svg is given)\n"
+     "  --svg FILE  the Bode plot: magnitude in dB above, phase below\n"
+     "  --lin       linear frequency spacing\n"
+     "  --quiet     no progress line on standard error\n"
+     "\n"
+     "Each value is the one the AC report at that frequency prints. A frequency\n"
+     "where the run ends early (a system that cannot be solved there) leaves\n"
+     "empty cells and a gap in the plot, with a warning; the sweep goes on and\n"
+     "exits with 1.\n",
+     sweep_command},
     {"open", "[NAME]", "open dialog for a drawing; prints the host's command",
      "Shows the open dialog for a drawing (on the terminal) and prints the script\n"
      "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",

@@ -45,9 +45,14 @@ constexpr int ANAL_AC = 1;
 // Run globals, set by the run driver before any stage.
 extern FILE* fp_in;     // the circuit description, open for reading
 extern report_stream* fp_out;    // the report, open for writing
-extern report_stream* fp_debug;  // the same stream as fp_out: stage titles and listings
+extern report_stream* fp_debug;  // the same stream as fp_out: stage titles and listings;
+                                 // null while a sweep solves again (no listings then)
 extern int anal;                 // the kind of run: ANAL_DC or ANAL_AC
 extern double omega;    // AC: 2 pi times the frequency; a DC run leaves it
+
+// The angular frequency of freq hertz, as every AC run sets omega (the
+// factor is the double nearest to 2 pi).
+inline double omega_of(double freq) { return 6.283185307179586 * freq; }
 
 // Terminals, 0 .. term_n-1. Filled by the reader.
 extern index term_n;

@@ -119,7 +119,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     fp_debug = fp_out;
     write_failure_shown = false;
     anal = kind;
-    if (anal == ANAL_AC) omega = 6.283185307179586 * freq;
+    if (anal == ANAL_AC) omega = omega_of(freq);
 
     if (circuit_create(fp_in) == 1) return run_end(RUN_ENDED);
     stage_reached = STAGE_READ;
@@ -154,10 +154,10 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
     return run_end(RUN_COMPLETE);
 }
 
-// The circuit read into the tables and nothing more, as an AC run reads
-// it; the listings go to a report stream attached to no file, which drops
-// them.
-int circuit_read_only(const char* file_in) {
+// The circuit read into the tables, as an AC run reads it, and with
+// topology its nodes, branches and meshes built too; the listings go to a
+// report stream attached to no file, which drops them.
+int circuit_prepare(const char* file_in, bool topology) {
     stage_reached = STAGE_NONE;
     FILE* in = description_open(file_in);
     if (in == nullptr) {
@@ -170,37 +170,52 @@ int circuit_read_only(const char* file_in) {
     fp_debug = fp_out;
     anal = ANAL_AC;
     int failed = circuit_create(fp_in);
-    if (!failed) stage_reached = STAGE_READ;
     std::fclose(fp_in);
-    return failed ? RUN_ENDED : RUN_COMPLETE;
+    if (failed) return RUN_ENDED;
+    stage_reached = STAGE_READ;
+    if (!topology) return RUN_COMPLETE;
+    if (short_create(fp_out) == 1) return RUN_ENDED;
+    node_create();
+    bran_create();
+    if (mesh_create() == 1) return RUN_ENDED;
+    stage_reached = STAGE_TOPOLOGY;
+    return RUN_COMPLETE;
 }
 
-// Every run goes through here: one at a time, in the C locale on the
-// calling thread (numbers read and written with a decimal point whatever
-// locale the host has set; the host's locale is back when the call returns).
-// A refused run closes report, the stream it was handed, when there is one.
+// A run through run_alone; a refused run closes report, the stream it was
+// handed, when there is one.
 template <typename Run>
-int run_alone(FILE* report, Run run) {
-    if (run_active.test_and_set()) {
-        show_error("ERROR: another analysis is running; this one is not started");
-        if (report != nullptr) std::fclose(report);
-        return RUN_ENDED;
-    }
-    run_slot slot;
-    c_locale_scope c_locale;
-    return run();
+int run_alone_or_close(FILE* report, Run run) {
+    int outcome = RUN_ENDED;
+    if (!run_alone([&] { outcome = run(); }) && report != nullptr) std::fclose(report);
+    return outcome;
 }
 
 int analyze_alone(const char* file_in, const char* file_out, FILE* report, int kind, double freq) {
-    return run_alone(report, [&] { return analyze_circuit(file_in, file_out, report, kind, freq); });
+    return run_alone_or_close(report, [&] { return analyze_circuit(file_in, file_out, report, kind, freq); });
 }
 
 }  // namespace
 
+bool run_alone(const std::function<void()>& run) {
+    if (run_active.test_and_set()) {
+        show_error("ERROR: another analysis is running; this one is not started");
+        return false;
+    }
+    run_slot slot;
+    c_locale_scope c_locale;
+    run();
+    return true;
+}
+
 run_stage last_run_stage() { return stage_reached; }
 
 int circuit_read(const char* file_in) {
-    return run_alone(nullptr, [&] { return circuit_read_only(file_in); });
+    return run_alone_or_close(nullptr, [&] { return circuit_prepare(file_in, false); });
+}
+
+int AC_prepare_circuit(const char* file_in) {
+    return run_alone_or_close(nullptr, [&] { return circuit_prepare(file_in, true); });
 }
 
 int DC_analyze_circuit(const char* file_in, const char* file_out) {

@@ -4,6 +4,7 @@
 #define ZOLMET_ANALYSIS_RUN_ANALYZE_H
 
 #include <cstdio>
+#include <functional>
 
 namespace zolmet {
 
@@ -28,6 +29,21 @@ run_stage last_run_stage();
 // kept. Afterwards last_run_stage() is STAGE_READ, or STAGE_NONE when the
 // file could not be read or the tables could not take the circuit.
 int circuit_read(const char* file_in);
+
+// The reading and topology stages of an AC run of file_in, their listings
+// discarded, so that the AC analyses can then run on the tables at any
+// frequency (a sweep solves them again per frequency). RUN_COMPLETE when
+// the tables are ready (last_run_stage() is STAGE_TOPOLOGY), RUN_ENDED when
+// the run ended (a message shown, or the short circuits listed to nothing).
+int AC_prepare_circuit(const char* file_in);
+
+// Every run goes through here: one at a time, in the C locale on the
+// calling thread (numbers read and written with a decimal point whatever
+// locale the host has set; the host's locale is back when the call
+// returns). False, with the ERROR box shown and run not called, when it
+// would overlap a run in progress (another thread's, or one inside whose
+// message box this call is made).
+bool run_alone(const std::function<void()>& run);
 
 // Reads file_in, writes the report to file_out (both paths used as given).
 // RUN_ENDED, after a message, also when file_out is file_in itself (both

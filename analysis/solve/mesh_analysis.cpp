@@ -103,8 +103,10 @@ int mesh_analysis() {
             }
         }
     }
-    print(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");
-    system_fprint(fp_debug, n, Z, I);
+    if (fp_debug != nullptr) {
+        print(fp_debug, "*** MESH ANALYSIS EQUATIONS\n");
+        system_fprint(fp_debug, n, Z, I);
+    }
     if (solve(n, Z, I) == 1) {
         release();
         return 1;

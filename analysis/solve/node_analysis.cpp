@@ -94,8 +94,10 @@ int modified_node_analysis(T* node_values) {
             r++;
         }
     }
-    print(fp_debug, "*** MODIFIED NODE ANALYSIS EQUATIONS\n");
-    system_fprint(fp_debug, n, G, v);
+    if (fp_debug != nullptr) {
+        print(fp_debug, "*** MODIFIED NODE ANALYSIS EQUATIONS\n");
+        system_fprint(fp_debug, n, G, v);
+    }
     int result = solve(n, G, v);
     matrix_free(G, n);
     return result;

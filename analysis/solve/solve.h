@@ -19,14 +19,15 @@ void linear_fprint(report_stream* fp, int n, double** A, const double* b);
 void AC_linear_fprint(report_stream* fp, int n, phasor** A, const phasor* b);
 
 // Node voltages into node_v / node_V by modified node analysis, listed under
-// "*** MODIFIED NODE ANALYSIS EQUATIONS". Return 0 to go on, 1 when the run
-// must end (system not solvable, or refused: message shown).
+// "*** MODIFIED NODE ANALYSIS EQUATIONS" unless fp_debug is null. Return 0 to
+// go on, 1 when the run must end (system not solvable, or refused: message
+// shown).
 int DC_modified_node_analysis();
 int AC_modified_node_analysis();
 
 // Branch currents into bran_i, bran_i_dir / bran_I by mesh analysis, listed
-// under "*** MESH ANALYSIS EQUATIONS". Return 0 to go on, 1 when the run
-// must end (message shown).
+// under "*** MESH ANALYSIS EQUATIONS" unless fp_debug is null. Return 0 to go
+// on, 1 when the run must end (message shown).
 int DC_mesh_analysis();
 int AC_mesh_analysis();
 

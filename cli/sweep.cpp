@@ -1,0 +1,338 @@
+// `zolmet sweep`: the AC run at many frequencies, the probes' values written
+// as a CSV table and drawn as a Bode plot.
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "analysis/run/analyze.h"
+#include "analysis/run/sweep.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/streams.h"
+#include "platform/message_box.h"
+#include "plot/bode.h"
+#include "plot/svg.h"
+
+namespace zolmet {
+
+namespace {
+
+const char* const sweep_usage =
+    "usage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT... [--csv FILE] [--svg FILE] "
+    "[--quiet]";
+
+const std::vector<option_spec> sweep_options = {
+    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false},
+};
+
+constexpr long points_max = 1000000;  // a table of some hundred megabytes at most
+
+int usage_problem(const std::string& what) {
+    std::fprintf(stderr, "zolmet sweep: %s\n", what.c_str());
+    return usage_error(sweep_usage);
+}
+
+struct probe_arg {
+    std::string label;  // "v(3,2)": the letter in lower case, the name as given
+    std::string name;
+    bool current;
+    probe found;
+};
+
+struct sweep_settings {
+    const char* circuit;
+    double from, to;
+    int points;
+    bool log;
+    std::vector<probe_arg> probes;
+    const char* csv;  // null: none
+    const char* svg;  // null: none
+    bool quiet;
+};
+
+// "v(NAME)" or "i(NAME)", the letter in either case.
+bool probe_parse(const char* text, probe_arg* arg) {
+    std::size_t n = std::strlen(text);
+    if (n < 4 || text[1] != '(' || text[n - 1] != ')') return false;
+    char letter = text[0] | 0x20;
+    if (letter != 'v' && letter != 'i') return false;
+    arg->name.assign(text + 2, n - 3);
+    arg->current = letter == 'i';
+    arg->label = std::string(1, letter) + "(" + arg->name + ")";
+    return arg->name.find_first_of("() \t") == std::string::npos;
+}
+
+bool points_parse(const char* text, int* points) {
+    if (std::strlen(text) > 7 || text[0] == '\0' || std::strspn(text, "0123456789") != std::strlen(text))
+        return false;
+    *points = std::atoi(text);
+    return true;
+}
+
+// Whether the output path names the file at `file` (the same device and
+// inode, through any spelling or link; standard output for "-").
+bool output_is(const char* path, const char* file) {
+    if (is_stdout(path)) return stdout_is(file);
+    std::error_code no_such_file;
+    return std::filesystem::equivalent(path, file, no_such_file) &&
+           !std::filesystem::is_character_file(path, no_such_file);
+}
+
+// The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
+// with the problem named.
+int settings_parse(int argc, char** argv, sweep_settings* s) {
+    parsed_args args;
+    if (!args_parse(argc, argv, sweep_options, &args)) return usage_error(sweep_usage);
+    if (args.positional.size() < 4) return usage_problem("CIRCUIT, FROM, TO and POINTS are needed");
+    s->circuit = args.positional[0];
+    s->log = !args.has("--lin");
+    s->quiet = args.has("--quiet");
+    s->csv = args.value("--csv");
+    s->svg = args.value("--svg");
+    if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
+        return usage_problem("FROM and TO must be plain decimal numbers of hertz");
+    if (s->log && !(s->from > 0))
+        return usage_problem("FROM must be above 0 for a logarithmic sweep (--lin for a linear one)");
+    if (s->from < 0) return usage_problem("FROM must not be negative");
+    if (!(s->to > s->from)) return usage_problem("TO must be above FROM");
+    if (!points_parse(args.positional[3], &s->points) || s->points < 2 || s->points > points_max)
+        return usage_problem("POINTS must be a whole number from 2 to " + std::to_string(points_max));
+    std::vector<const char*> probes = args.values("--probe");
+    probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());
+    if (probes.empty()) return usage_problem("--probe names what to follow: v(x,y), v(NAME) or i(NAME)");
+    for (const char* text : probes) {
+        probe_arg arg;
+        if (!probe_parse(text, &arg))
+            return usage_problem(std::string("a probe is v(x,y), v(NAME) or i(NAME), not ") + text);
+        s->probes.push_back(arg);
+    }
+    if (s->csv == nullptr && s->svg == nullptr) s->csv = "-";
+    if (s->csv != nullptr && s->svg != nullptr && is_stdout(s->csv) && is_stdout(s->svg))
+        return usage_problem("the table and the plot cannot both go to standard output");
+    // Writing over the description would destroy it; the table and the plot
+    // in one file would be neither.
+    for (const char* path : {s->csv, s->svg})
+        if (path != nullptr && output_is(path, s->circuit))
+            return usage_problem(std::string(is_stdout(path) ? "standard output" : path) + " is the circuit description " +
+                                 s->circuit);
+    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) &&
+        (std::strcmp(s->csv, s->svg) == 0 || output_is(s->csv, s->svg)))
+        return usage_problem("the table and the plot need two files");
+    return EXIT_DONE;
+}
+
+// Finds each probe in the prepared circuit: EXIT_DONE, EXIT_USAGE for a name
+// the circuit does not have, EXIT_PROBLEM for a voltage it cannot give.
+int probes_find(sweep_settings* s) {
+    for (probe_arg& arg : s->probes) {
+        switch (probe_find(arg.name.c_str(), arg.current, &arg.found)) {
+        case PROBE_FOUND: break;
+        case PROBE_UNKNOWN:
+            return usage_problem(std::string(s->circuit) + " has no " +
+                                 (arg.current ? "element" : "terminal or element") + " " + arg.name +
+                                 " (probe " + arg.label + ")");
+        case PROBE_AMBIGUOUS:
+            return usage_problem("several elements are named " + arg.name + " (probe " + arg.label + ")");
+        case PROBE_NO_NODE:
+            std::fprintf(stderr, "zolmet sweep: %s has no voltage: %s has no path to ground\n",
+                         arg.label.c_str(), arg.found.kind == PROBE_TERMINAL_VOLTAGE ? "the terminal" : "a terminal of the element");
+            return EXIT_PROBLEM;
+        }
+    }
+    return EXIT_DONE;
+}
+
+// The shortest text that reads back as the same double.
+std::string number_text(double v) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return std::string(text, end);
+}
+
+struct response {
+    bool known;
+    double re, im, magnitude, db, phase;
+};
+
+// A zero value has -inf dB and the phase 0.
+response response_of(phasor v) {
+    double magnitude = std::hypot(v.Re, v.Im);
+    double phase = magnitude == 0 ? 0 : std::atan2(v.Im, v.Re) * (180 / 3.141592653589793);
+    return {true, v.Re, v.Im, magnitude, 20 * std::log10(magnitude), phase};
+}
+
+// A CSV field, quoted when it holds a comma or a quote.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+const char* unit_of(const probe_arg& arg) { return arg.current ? "A" : "V"; }
+
+void csv_header(FILE* out, const std::vector<probe_arg>& probes) {
+    std::fputs("frequency (Hz)", out);
+    for (const probe_arg& arg : probes) {
+        std::string u = unit_of(arg);
+        for (std::string column : {" re (" + u + ")", " im (" + u + ")", " magnitude (" + u + ")",
+                                   std::string(" magnitude (dB)"), std::string(" phase (deg)")})
+            std::fprintf(out, ",%s", csv_field(arg.label + column).c_str());
+    }
+    std::fputc('\n', out);
+}
+
+void csv_row(FILE* out, double freq, const std::vector<response>& values) {
+    std::string row = number_text(freq);
+    for (const response& r : values) {
+        if (!r.known) {
+            row += ",,,,,";
+            continue;
+        }
+        for (double v : {r.re, r.im, r.magnitude, r.db, r.phase}) row += "," + number_text(v);
+    }
+    row += '\n';
+    std::fputs(row.c_str(), out);
+}
+
+// "frequency k of N" on a terminal's standard error, once the sweep has run
+// for a second, redrawn at most ten times a second.
+class progress_line {
+public:
+    explicit progress_line(bool wanted) : enabled(wanted && isatty(fileno(stderr))) {}
+    void update(int k, int n) {
+        if (!enabled) return;
+        auto now = clock::now();
+        if (now - start < std::chrono::seconds(1) || now - drawn < std::chrono::milliseconds(100)) return;
+        drawn = now;
+        shown = std::fprintf(stderr, "\rzolmet sweep: frequency %d of %d", k, n) - 1;
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (shown > 0) std::fprintf(stderr, "\r%*s\r", shown, "");
+        shown = 0;
+    }
+
+private:
+    using clock = std::chrono::steady_clock;
+    bool enabled;
+    clock::time_point start = clock::now(), drawn;
+    int shown = 0;
+};
+
+std::vector<std::string> boxes_seen;
+void box_record(const void*, const char* text, const char*, unsigned) { boxes_seen.push_back(text); }
+
+// The last error of a point that ended early, without its ERROR: word.
+std::string point_problem() {
+    std::string text = boxes_seen.empty() ? "the run ended early" : boxes_seen.back();
+    if (text.rfind("ERROR: ", 0) == 0) text.erase(0, 7);
+    return text;
+}
+
+// The one warning of a point whose run ended early, naming its frequency
+// and the probes it leaves without a value.
+void point_warn(double freq, const std::vector<probe_arg>& probes, const std::vector<response>& values) {
+    std::string missing;
+    for (std::size_t i = 0; i < probes.size(); i++)
+        if (!values[i].known) missing += (missing.empty() ? "" : ", ") + probes[i].label;
+    std::fprintf(stderr, "zolmet sweep: warning: at %s Hz the run ended early (%s); %s\n",
+                 number_text(freq).c_str(), point_problem().c_str(),
+                 missing.empty() ? "every probe has its value" : ("no value for " + missing).c_str());
+}
+
+// Opens an output for writing: FILE or standard output for "-".
+FILE* output_open(const char* path) {
+    if (is_stdout(path)) return stdout;
+    FILE* out = std::fopen(path, "w");
+    if (out == nullptr) std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", path);
+    return out;
+}
+
+// Closes an output; false (and a message) when something did not reach it.
+bool output_close(FILE* out, const char* path) {
+    if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
+    bool written = !std::ferror(out);
+    written = std::fclose(out) == 0 && written;
+    if (!written) std::fprintf(stderr, "zolmet sweep: cannot write %s\n", path);
+    return written;
+}
+
+std::string db_title(const std::vector<probe_arg>& probes) {
+    bool volts = false, amperes = false;
+    for (const probe_arg& arg : probes) (arg.current ? amperes : volts) = true;
+    return std::string("Magnitude (dB re ") + (volts && amperes ? "1 V, 1 A" : volts ? "1 V" : "1 A") + ")";
+}
+
+std::string plot_title(const sweep_settings& s) {
+    std::string name = s.circuit;
+    std::size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    return name + ": AC sweep, " + frequency_text(s.from, "Hz") + " to " + frequency_text(s.to, "Hz");
+}
+
+}  // namespace
+
+int sweep_command(int argc, char** argv) {
+    sweep_settings s;
+    int status = settings_parse(argc, argv, &s);
+    if (status != EXIT_DONE) return status;
+    if (AC_prepare_circuit(s.circuit) != RUN_COMPLETE) return EXIT_PROBLEM;
+    status = probes_find(&s);
+    if (status != EXIT_DONE) return status;
+
+    FILE* csv = s.csv != nullptr ? output_open(s.csv) : nullptr;
+    if (s.csv != nullptr && csv == nullptr) return EXIT_PROBLEM;
+    FILE* svg = s.svg != nullptr ? output_open(s.svg) : nullptr;
+    if (s.svg != nullptr && svg == nullptr) {
+        if (csv != nullptr) output_close(csv, s.csv);
+        return EXIT_PROBLEM;
+    }
+
+    std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
+    bode_input plot{plot_title(s), db_title(s.probes), freq, s.log, {}};
+    for (const probe_arg& arg : s.probes) plot.series.push_back({arg.label, {}, {}});
+    if (csv != nullptr) csv_header(csv, s.probes);
+
+    progress_line progress(!s.quiet);
+    bool ended_early = false;
+    std::vector<response> values(s.probes.size());
+    set_box_presenter(box_record);
+    for (int k = 0; k < s.points; k++) {
+        boxes_seen.clear();
+        run_stage reached = AC_sweep_solve(freq[k]);
+        for (std::size_t i = 0; i < s.probes.size(); i++) {
+            phasor v;
+            values[i] = probe_value(s.probes[i].found, reached, &v) ? response_of(v) : response{};
+            plot.series[i].db.push_back(values[i].known ? values[i].db : NAN);
+            plot.series[i].phase.push_back(values[i].known && values[i].magnitude > 0 ? values[i].phase : NAN);
+        }
+        if (reached != STAGE_MESH_ANALYSIS) {
+            ended_early = true;
+            progress.clear();
+            point_warn(freq[k], s.probes, values);
+        }
+        if (csv != nullptr) csv_row(csv, freq[k], values);
+        progress.update(k + 1, s.points);
+    }
+    set_box_presenter(nullptr);
+    progress.clear();
+
+    bool written = true;
+    if (csv != nullptr) written = output_close(csv, s.csv);
+    if (svg != nullptr) {
+        std::fputs(bode_svg(bode_plot(plot)).c_str(), svg);
+        written = output_close(svg, s.svg) && written;
+    }
+    return written && !ended_early ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+}  // namespace zolmet

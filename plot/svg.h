@@ -1,0 +1,19 @@
+// The SVG writer of the plots: a layout of plain shapes into an SVG 1.1
+// document that browsers and rsvg-convert show alike.
+#ifndef ZOLMET_PLOT_SVG_H
+#define ZOLMET_PLOT_SVG_H
+
+#include <string>
+
+#include "plot/bode.h"
+
+namespace zolmet {
+
+std::string bode_svg(const bode_layout& plot);
+
+// text with &, <, > and " written as XML entities.
+std::string xml_escaped(const std::string& text);
+
+}  // namespace zolmet
+
+#endif
