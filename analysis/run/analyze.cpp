@@ -85,6 +85,17 @@ int run_end(int outcome) {
     return report_close() ? outcome : RUN_ENDED;
 }
 
+// The run globals that every stage reads, for the description in and the
+// report file out (null: the listings are dropped).
+void run_globals_set(FILE* in, FILE* out, int kind) {
+    fp_in = in;
+    the_report.attach(out);
+    fp_out = &the_report;
+    fp_debug = fp_out;
+    write_failure_shown = false;
+    anal = kind;
+}
+
 // The stages in their fixed order; freq is read in AC runs only. The
 // report goes to the open stream report, or when that is null to the file
 // file_out, which is opened after the description whether or not that
@@ -113,12 +124,7 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
         if (out != nullptr) std::fclose(out);
         return RUN_ENDED;
     }
-    fp_in = in;
-    the_report.attach(out);
-    fp_out = &the_report;
-    fp_debug = fp_out;
-    write_failure_shown = false;
-    anal = kind;
+    run_globals_set(in, out, kind);
     if (anal == ANAL_AC) omega = omega_of(freq);
 
     if (circuit_create(fp_in) == 1) return run_end(RUN_ENDED);
@@ -164,11 +170,7 @@ int circuit_prepare(const char* file_in, bool topology) {
         show_error("ERROR: cannot open input file");
         return RUN_ENDED;
     }
-    fp_in = in;
-    the_report.attach(nullptr);
-    fp_out = &the_report;
-    fp_debug = fp_out;
-    anal = ANAL_AC;
+    run_globals_set(in, nullptr, ANAL_AC);
     int failed = circuit_create(fp_in);
     std::fclose(fp_in);
     if (failed) return RUN_ENDED;
