@@ -2,10 +2,14 @@
 # Whole-process time of the analyser against ngspice and gnucap on the same
 # circuits (bench/spice/, written by bench/spice/generate.py), with a bare
 # process start (true) as the floor. All figures come from one hyperfine
-# run; the table shows the mean of each and the ratios.
+# run; the table shows the mean of each and zolmet's time as a multiple of
+# the others'.
 #   bench/compare.sh                 builds zolmet (Release) in a scratch
 #                                    directory and runs 300 times each
 #   ZOLMET=path/to/zolmet RUNS=1000 bench/compare.sh
+#   BEFORE=path/to/older/zolmet bench/compare.sh
+#                                    also times an earlier build, in the
+#                                    same run, as a column of its own
 # Needs hyperfine, ngspice, gnucap (Debian packages) and python3. Every
 # program writes its results to standard output, which hyperfine discards.
 set -euo pipefail
@@ -38,21 +42,30 @@ for c in small capacity; do
     "$c ac ngspice|ngspice -b $spice/$c.ac.sp"
     "$c ac gnucap|gnucap -b $spice/$c.ac.gc"
   )
+  if [ -n "${BEFORE:-}" ]; then
+    commands+=("$c dc before|$BEFORE dc $spice/$c.cir -" "$c ac before|$BEFORE ac $spice/$c.cir - $freq")
+  fi
 done
 args=()
 for entry in "${commands[@]}"; do args+=(--command-name "${entry%%|*}" "${entry#*|}"); done
-hyperfine -N --warmup 20 --runs "$runs" --style none --export-json "$work/times.json" "${args[@]}" > /dev/null
+hyperfine -N --warmup 20 --runs "$runs" --style none --export-json "$work/times.json" "${args[@]}" \
+  > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log" >&2; exit 1; }
 
 python3 - "$work/times.json" <<'PY'
 import json, sys
 mean = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
 floor = mean["floor"]
+before = "small dc before" in mean
 print(f"bare process start (true): {floor * 1e3:.3f} ms")
-print(f"{'circuit':9} {'run':3} {'zolmet':>9} {'ngspice':>9} {'gnucap':>9}  "
-      f"{'ngspice/zolmet':>14} {'gnucap/zolmet':>13} {'zolmet/true':>11}")
+print(f"{'circuit':9} {'run':3} {'zolmet':>9} {'ngspice':>9} {'gnucap':>9}"
+      + (f" {'before':>9}" if before else "")
+      + f"  {'x true':>6} {'x ngspice':>9} {'x gnucap':>8}" + (f" {'x before':>8}" if before else ""))
 for c in ("small", "capacity"):
     for run in ("dc", "ac"):
-        z, n, g = (mean[f"{c} {run} {tool}"] for tool in ("zolmet", "ngspice", "gnucap"))
-        print(f"{c:9} {run:3} {z * 1e3:7.3f}ms {n * 1e3:7.3f}ms {g * 1e3:7.3f}ms  "
-              f"{n / z:14.1f} {g / z:13.1f} {z / floor:11.2f}")
+        tools = ("zolmet", "ngspice", "gnucap") + (("before",) if before else ())
+        t = [mean[f"{c} {run} {tool}"] for tool in tools]
+        z = t[0]
+        print(f"{c:9} {run:3} " + " ".join(f"{x * 1e3:7.3f}ms" for x in t)
+              + f"  {z / floor:6.2f} {z / t[1]:9.3f} {z / t[2]:8.3f}"
+              + (f" {z / t[3]:8.3f}" if before else ""))
 PY

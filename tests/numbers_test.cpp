@@ -128,7 +128,7 @@ TEST(number_texts, integers) {
     std::vector<int> values = {INT32_MIN, INT32_MIN + 1, INT32_MAX};
     for (int v = -1200; v <= 1200; v++) values.push_back(v);
     for (int v : values) {
-        char want[24], got[24];
+        char want[24], got[NUMBER_TEXT_MAX];
         int n = std::snprintf(want, sizeof want, "%d", v);
         EXPECT_EQ(std::string(want, n), std::string(got, text_of(got, v)));
         n = std::snprintf(want, sizeof want, "%2d", v);

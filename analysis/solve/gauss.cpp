@@ -53,6 +53,12 @@ void row_exchange(T** a, T* x, int k, int m) {
 
 }  // namespace
 
+// A zero multiplier skips the row's update: the coefficients are never -0
+// (the systems sum into +0, and a sum is -0 only when both terms are), so
+// adding the zero products would change none of them. Were a coefficient
+// of the pivot row not finite, the solution would not be finite either
+// way. The right-hand side takes every update, since a source of -0 puts
+// a -0 there.
 int gauss(int n, double** a, double* x) {
     for (int k = 0; k < n; k++) {
         int m = k;
@@ -62,7 +68,8 @@ int gauss(int n, double** a, double* x) {
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             double t = -a[i][k] / a[k][k];
-            for (int j = k + 1; j < n; j++) a[i][j] = a[k][j] * t + a[i][j];
+            if (t != 0)
+                for (int j = k + 1; j < n; j++) a[i][j] = a[k][j] * t + a[i][j];
             x[i] = x[k] * t + x[i];
         }
     }
@@ -84,10 +91,12 @@ int AC_gauss(int n, phasor** a, phasor* x) {
         for (int i = k + 1; i < n; i++) {
             phasor q = quotient(a[i][k], a[k][k]);
             phasor t = {-q.Re, -q.Im};
-            for (int j = k + 1; j < n; j++) {
-                phasor tp = product(t, a[k][j]);
-                a[i][j].Re = a[i][j].Re + tp.Re;
-                a[i][j].Im = a[i][j].Im + tp.Im;
+            if (t.Re != 0 || t.Im != 0) {
+                for (int j = k + 1; j < n; j++) {
+                    phasor tp = product(t, a[k][j]);
+                    a[i][j].Re = a[i][j].Re + tp.Re;
+                    a[i][j].Im = a[i][j].Im + tp.Im;
+                }
             }
             phasor tp = product(t, x[k]);
             x[i].Re = x[i].Re + tp.Re;

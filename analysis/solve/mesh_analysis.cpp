@@ -75,11 +75,17 @@ int mesh_analysis() {
         int b = elem_bran[e];
         T z;
         if (impedance(e, &z)) {
-            // An impedance that is not finite, or finite ones whose sum is not.
+            // An impedance that is not finite, or finite ones whose sum is
+            // not. Only the terms of the meshes through the branch change:
+            // the others would add 0 z to sums that are never -0.
             bool finite = is_finite(z);
-            for (int l1 = 0; l1 < n; l1++) {
-                if (mesh_B[l1][b] == 0) continue;
-                for (int l2 = 0; l2 < n; l2++) {
+            int through[MESH_MAX];
+            int through_n = 0;
+            for (int l = 0; l < n; l++)
+                if (mesh_B[l][b] != 0) through[through_n++] = l;
+            for (int i1 = 0; i1 < through_n; i1++) {
+                for (int i2 = 0; i2 < through_n; i2++) {
+                    int l1 = through[i1], l2 = through[i2];
                     add_to(Z[l1][l2], z, mesh_B[l1][b] * mesh_B[l2][b]);
                     finite = finite && is_finite(Z[l1][l2]);
                 }

@@ -55,15 +55,16 @@ char* digits_of(char* to, std::uint64_t n) {
     return to;
 }
 
+const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Exactly `count` digits of n, with leading zeros; two at a time.
 char* digits_of(char* to, std::uint64_t n, int count) {
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     int i = count;
     for (; i >= 2; i -= 2) {
-        std::memcpy(to + i - 2, pairs + 2 * (n % 100), 2);
+        std::memcpy(to + i - 2, digit_pairs + 2 * (n % 100), 2);
         n /= 100;
     }
     if (i == 1) to[0] = static_cast<char>('0' + n % 10);
@@ -78,20 +79,34 @@ char* exponent_of(char* to, int k) {
     return digits_of(to, u);
 }
 
-// A conversion's text from its body (the magnitude's characters): the sign
-// ('-' when negative, '+' when asked for), and blanks up to width, before
-// the text or, left-justified, after it.
+// Copies n characters; up to 16 (nearly every text) as one block of 16,
+// which the compiler does without a call: `to` has NUMBER_TEXT_MAX of room
+// and `from` is a buffer of that size.
+char* copied(char* to, const char* from, std::size_t n) {
+    if (n <= 16) std::memcpy(to, from, 16);
+    else std::memcpy(to, from, n);
+    return to + n;
+}
+
+// A conversion's text from its body (the magnitude's characters, at the
+// start of a buffer of NUMBER_TEXT_MAX): the sign ('-' when negative, '+'
+// when asked for), and blanks up to width (at most 16), before the text
+// or, left-justified, after it.
 char* padded(char* to, const parts& p, bool plus, const char* body, const char* body_end, int width,
              bool left) {
     bool sign = p.negative || plus;
     int length = static_cast<int>(body_end - body) + sign;
     int fill = width > length ? width - length : 0;
-    if (!left)
-        for (; fill > 0; fill--) *to++ = ' ';
+    if (!left) {
+        std::memset(to, ' ', 16);
+        to += fill;
+    }
     if (sign) *to++ = p.negative ? '-' : '+';
-    std::memcpy(to, body, body_end - body);
-    to += body_end - body;
-    for (; fill > 0; fill--) *to++ = ' ';
+    to = copied(to, body, static_cast<std::size_t>(body_end - body));
+    if (left) {
+        std::memset(to, ' ', 16);
+        to += fill;
+    }
     return to;
 }
 
@@ -271,21 +286,34 @@ char* general_body(char* to, const parts& p, double v) {
 
 }  // namespace
 
+// The most frequent text of a report (every coefficient of a DC system),
+// so written straight to `to`: the digits of the thousandths with the point
+// before the last three.
 char* text_of(char* to, fixed_7_3 x) {
     parts p = parts_of(x.value);
-    char body[NUMBER_TEXT_MAX];
-    char* end = body;
     std::uint64_t q;
-    if (p.infinite || p.nan) {
-        end = special_body(body, p, false);
-    } else if (thousandths_of(p, &q)) {
-        end = digits_of(body, q / 1000);
-        *end++ = '.';
-        end = digits_of(end, q % 1000, 3);
-    } else {
-        end = exact_body(body, std::fabs(x.value), 'f', 3);
+    if (p.infinite || p.nan || !thousandths_of(p, &q)) {
+        char body[NUMBER_TEXT_MAX];
+        char* end = p.infinite || p.nan ? special_body(body, p, false) : exact_body(body, std::fabs(x.value), 'f', 3);
+        return padded(to, p, false, body, end, 7, false);
     }
-    return padded(to, p, false, body, end, 7, false);
+    // Right to left into the first 32 characters of text, blanks before.
+    char text[NUMBER_TEXT_MAX];
+    std::memset(text, ' ', 32);
+    char* end = text + 32;
+    char* c = end - 4;
+    unsigned thousandths = static_cast<unsigned>(q % 1000);
+    q /= 1000;
+    c[0] = '.';
+    c[1] = static_cast<char>('0' + thousandths / 100);
+    std::memcpy(c + 2, digit_pairs + 2 * (thousandths % 100), 2);
+    do {
+        *--c = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    if (p.negative) *--c = '-';
+    if (end - c < 7) c = end - 7;
+    return copied(to, c, static_cast<std::size_t>(end - c));
 }
 
 char* text_of(char* to, sci_13_6 x) { return sci_13_6_text(to, x.value, false, false); }

@@ -18,8 +18,10 @@ struct signed_sci_13_6_left { double value; };  // "%-+13.6e"
 struct general_G { double value; };             // "%G"
 struct int_2 { int value; };                    // "%2d"
 
-// Writes the text of the conversion at `to` (no terminating zero) and
-// returns the end of it.
+// Writes the text of the conversion at `to`, which has room for
+// NUMBER_TEXT_MAX characters, and returns the end of the text (no
+// terminating zero). The characters after the end are scratch: short
+// texts are copied in blocks of 16.
 char* text_of(char* to, fixed_7_3 x);
 char* text_of(char* to, sci_13_6 x);
 char* text_of(char* to, signed_sci_13_6 x);

@@ -43,6 +43,21 @@ public:
         buf_[n_++] = c;
     }
     void put(const char* s, std::size_t n);
+    // A zero-terminated string, counted in a local (a character stored
+    // through the buffer could be the count itself, for all the compiler
+    // knows, so it would reread a member count after every one).
+    void put(const char* s) {
+        std::size_t n = n_;
+        for (; *s != '\0'; s++) {
+            if (n == SIZE) {
+                n_ = n;
+                drain();
+                n = 0;
+            }
+            buf_[n++] = *s;
+        }
+        n_ = n;
+    }
 
     // At least n (at most SIZE) free characters at the end of the text, to
     // be written there and handed back with commit().
@@ -77,6 +92,7 @@ struct text_buffer {
 
     void put(char c) { text += c; }
     void put(const char* s, std::size_t n) { text.append(s, n); }
+    void put(const char* s) { text += s; }
     char* room(std::size_t) { return number; }
     void commit(char* end) { text.append(number, static_cast<std::size_t>(end - number)); }
 };
@@ -99,7 +115,7 @@ void put_piece(Sink* out, char c) {
 
 template <typename Sink>
 void put_piece(Sink* out, const char* s) {
-    for (; *s != '\0'; s++) out->put(*s);
+    out->put(s);
 }
 
 template <typename Sink>
@@ -109,8 +125,9 @@ void put_piece(Sink* out, const std::string& s) {
 
 template <typename Sink>
 void put_piece(Sink* out, left_3 x) {
+    out->put(x.text);
     int n = 0;
-    for (const char* s = x.text; *s != '\0'; s++, n++) out->put(*s);
+    while (n < 3 && x.text[n] != '\0') n++;
     for (; n < 3; n++) out->put(' ');
 }
 
