@@ -36,7 +36,9 @@ struct axis {
     bool log;
     double from, to;
     double at(double v) const {
-        double share = log ? std::log10(v / lo) / std::log10(hi / lo) : (v - lo) / (hi - lo);
+        // Logarithms apart: hi / lo may overflow.
+        double share = log ? (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo))
+                           : (v - lo) / (hi - lo);
         return from + (to - from) * share;
     }
 };
@@ -146,11 +148,11 @@ std::vector<double> linear_ticks(const axis& x, std::vector<plot_text>* labels) 
     return ends;
 }
 
-// The frequency axis of both panels: grid lines at every decade and (when
-// there are not too many decades) at its 2 to 9 multiples, labels at the
-// decades, every second or fifth decade when they would crowd, or at the
-// 2 and 5 multiples, or at evenly spaced values, when too few decades lie
-// in the range.
+// The frequency axis of both panels. Grid lines at every decade and its 2
+// to 9 multiples (at the labelled decades only when there are many);
+// labels at the decades, every second, fifth, tenth... decade when they
+// would crowd, or at the 2 and 5 multiples, or at evenly spaced values,
+// when too few decades lie in the range.
 void frequency_axis_add(bode_layout& p, const axis& x) {
     std::vector<double> grid, minor, labelled;
     std::vector<plot_text> labels;
@@ -168,11 +170,12 @@ void frequency_axis_add(bode_layout& p, const axis& x) {
             }
         grid = decades;
         if (decades.size() >= 2) {
-            for (std::size_t stride : {1, 2, 5, 10, 20}) {
+            for (std::size_t stride : {1, 2, 5, 10, 20, 50, 100, 200}) {
                 labelled.clear();
                 for (std::size_t i = 0; i < decades.size(); i += stride) labelled.push_back(decades[i]);
                 if (labels_fit(labelled, x, &labels)) break;
             }
+            if (!minors) grid = labelled;  // hundreds of lines would grey the panels
         } else if (one_two_five.size() >= 2 && labels_fit(one_two_five, x, &labels)) {
             labelled = one_two_five;
         } else {
@@ -255,9 +258,12 @@ std::string frequency_text(double hertz, const char* unit) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3e", hertz);
     int exponent = std::atoi(std::strchr(text, 'e') + 1);
-    int group = std::clamp(int(std::floor(exponent / 3.0)), -4, 4);
-    std::snprintf(text, sizeof text, "%.4g%s%s%s", hertz / std::pow(10.0, 3 * group),
-                  *unit != '\0' ? " " : "", prefixes[group + 4], unit);
+    int group = int(std::floor(exponent / 3.0));
+    const char* space = *unit != '\0' ? " " : "";
+    if (group < -4 || group > 4) std::snprintf(text, sizeof text, "%.4g%s%s", hertz, space, unit);
+    else
+        std::snprintf(text, sizeof text, "%.4g%s%s%s", hertz / std::pow(10.0, 3 * group), space,
+                      prefixes[group + 4], unit);
     return text;
 }
 

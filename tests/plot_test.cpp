@@ -28,7 +28,8 @@ bode_series falling(const std::string& label, const std::vector<double>& freq, s
 
 std::vector<double> log_points(double from, double to, int n) {
     std::vector<double> f;
-    for (int k = 0; k < n; k++) f.push_back(from * std::pow(to / from, k / (n - 1.0)));
+    double first = std::log10(from), span = std::log10(to) - first;
+    for (int k = 0; k < n; k++) f.push_back(std::pow(10.0, first + span * k / (n - 1)));
     return f;
 }
 
@@ -92,7 +93,10 @@ TEST(plot, frequency_axis_labels) {
         {log_points(1e-3, 1e12, 50), true,
          {"1m", "10m", "100m", "1", "10", "100", "1k", "10k", "100k", "1M", "10M", "100M", "1G", "10G", "100G", "1T"}},
         {log_points(1e-9, 1e15, 50), true,
-         {"1n", "100n", "10\xc2\xb5", "1m", "100m", "10", "1k", "100k", "10M", "1G", "100G", "10T", "1000T"}},
+         {"1n", "100n", "10\xc2\xb5", "1m", "100m", "10", "1k", "100k", "10M", "1G", "100G", "10T", "1e+15"}},
+        {log_points(1e-300, 1e300, 50), true,
+         {"1e-300", "1e-250", "1e-200", "1e-150", "1e-100", "1e-50", "1", "1e+50", "1e+100", "1e+150", "1e+200",
+          "1e+250", "1e+300"}},
         {log_points(150, 1800, 20), true, {"200", "500", "1k"}},
         {log_points(1000, 1500, 20), true, {"1k", "1.1k", "1.2k", "1.3k", "1.4k", "1.5k"}},
         {{0, 1000, 3000}, false, {"0", "500", "1k", "1.5k", "2k", "2.5k", "3k"}},
@@ -183,7 +187,7 @@ TEST(plot, phase_is_unwrapped_across_the_half_turn) {
 
 TEST(plot, tick_texts) {
     const std::vector<std::pair<double, std::string>> frequencies = {
-        {0, "0"}, {1, "1"}, {999.99999, "1k"}, {1500, "1.5k"}, {2e-4, "200\xc2\xb5"}, {1e9, "1G"}, {1e15, "1000T"},
+        {0, "0"}, {1, "1"}, {999.99999, "1k"}, {1500, "1.5k"}, {2e-4, "200\xc2\xb5"}, {1e9, "1G"}, {1e14, "100T"}, {1e15, "1e+15"}, {1e16, "1e+16"}, {2.5e-13, "2.5e-13"},
     };
     for (const auto& [hertz, text] : frequencies) EXPECT_EQ(text, frequency_text(hertz)) << hertz;
     EXPECT_EQ("15.92 kHz", frequency_text(15915.494, "Hz"));

@@ -119,6 +119,9 @@ TEST(sweep, frequencies_run_from_the_first_to_the_last_exactly) {
 
     EXPECT_EQ((std::vector<double>{0, 250, 500, 750, 1000}), sweep_frequencies(0, 1000, 5, false));
     EXPECT_EQ((std::vector<double>{3, 7}), sweep_frequencies(3, 7, 2, true));
+    std::vector<double> wide = sweep_frequencies(1e-300, 1e300, 7, true);
+    for (std::size_t k = 0; k < wide.size(); k++)
+        EXPECT_NEAR(1, wide[k] / std::pow(10.0, -300 + 100 * int(k)), 1e-12) << k;
 }
 
 probe_lookup find(const char* name, bool current, probe* p) { return probe_find(name, current, p); }
