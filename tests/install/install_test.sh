@@ -40,6 +40,7 @@ tree_install() {
 case "$mode" in
 tree)
     need readelf
+    need man
     tree_install
     p="$scratch/prefix"
     for f in bin/zolmet lib/libzolmet30.so lib/libzolmet30.so.3 lib/libzolmet_platform.so.3 \
