@@ -96,7 +96,8 @@ TEST(sweep, each_solve_leaves_what_the_ac_run_leaves) {
             expect_same(run.node_voltages, solved.node_voltages, what + ": node voltages");
             expect_same(run.branch_currents, solved.branch_currents, what + ": branch currents");
             ASSERT_LE(read_boxes, run.boxes.size()) << what;
-            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown) << what;
+            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown)
+                << what;
         }
     }
 }
