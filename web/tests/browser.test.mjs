@@ -79,7 +79,7 @@ after(async () => {
 });
 
 const by = (id) => page.getByTestId(id);
-const point = (name) => page.locator(`[data-testid="drawing"] [data-point="${name}"]`);
+const point = (name) => page.locator(`[data-testid="drawing"] [data-point="${name}"]`).first();
 
 // A click where a user would click: the middle of the grid point on screen
 // (a terminal's dot may lie over it).
