@@ -161,15 +161,19 @@ async function drawing_render(s) {
 }
 
 // The drawing fills its pane, but its text never shrinks below a readable
-// size nor grows past a comfortable one: a large grid scrolls instead.
+// size (a little smaller on a phone, held close) nor grows past a
+// comfortable one: a large grid scrolls instead.
 const DRAWING_SCALE_MIN = 0.75;
+const DRAWING_SCALE_MIN_NARROW = 0.6;
+const NARROW_PANE = 480;
 const DRAWING_SCALE_MAX = 1.25;
 
 function picture_size(picture) {
   const natural = picture.viewBox.baseVal.width;
   if (!natural) return;
   const pane = $('drawing').clientWidth;
-  const width = Math.min(Math.max(pane, natural * DRAWING_SCALE_MIN), natural * DRAWING_SCALE_MAX);
+  const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : DRAWING_SCALE_MIN;
+  const width = Math.min(Math.max(pane, natural * smallest), natural * DRAWING_SCALE_MAX);
   picture.style.width = `${width}px`;
 }
 window.addEventListener('resize', () => {
