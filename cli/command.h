@@ -21,6 +21,7 @@ struct command {
 // The commands, one per file of cli/.
 int dc_command(int argc, char** argv);
 int ac_command(int argc, char** argv);
+int draw_command(int argc, char** argv);
 int check_command(int argc, char** argv);
 int spice_command(int argc, char** argv);
 int open_command(int argc, char** argv);

@@ -16,20 +16,36 @@ namespace zolmet {
 
 namespace {
 
+// The runs' picture options, the same for dc and ac.
+#define SVG_DETAILS                                                                      \
+    "--svg PICTURE also draws the circuit with the run's results (node voltages,\n"   \
+    "branch currents, meshes; as far as the run got) as SVG to PICTURE (- for\n"       \
+    "standard output when REPORT is not -); --digits N rounds its numbers to N\n"      \
+    "significant digits (1 to 15, 3 by default), --symbols ansi draws zigzag\n"        \
+    "resistors instead of the IEC rectangles.\n"
+
 const command commands[] = {
     {"dc", "CIRCUIT REPORT [--json FILE]", "DC analysis of the circuit description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
      "--json FILE also writes the results as one JSON document (schema/results.schema.json)\n"
      "to FILE (- for standard output when REPORT is a file).\n"
-     "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n",
+     "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n"
+     SVG_DETAILS,
      dc_command},
     {"ac", "CIRCUIT REPORT FREQ [--json FILE]", "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
      "(- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
-     "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
+     "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n"
+     SVG_DETAILS,
      ac_command},
+    {"draw", "CIRCUIT PICTURE", "SVG picture of the circuit as drawn (no analysis)",
+     "Writes an SVG picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
+     "standard output). --symbols ansi draws zigzag resistors instead of the IEC\n"
+     "rectangles. Exit status 1 when the description cannot be read (the picture\n"
+     "then says so).\n",
+     draw_command},
     {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
      "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without writing a\n"
      "report, and prints one line per problem, FILE:LINE:COLUMN: warning: TEXT (or\n"

@@ -74,9 +74,10 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
 }
 
 const char* const usage_all =
-    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet check CIRCUIT [FREQ]"
-    " | zolmet spice CIRCUIT [FREQ] | zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT..."
-    " | zolmet open|save [NAME] | zolmet --help | zolmet --version";
+    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet draw CIRCUIT PICTURE"
+    " | zolmet check CIRCUIT [FREQ] | zolmet spice CIRCUIT [FREQ]"
+    " | zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... | zolmet open|save [NAME]"
+    " | zolmet --help | zolmet --version";
 
 int usage_error(const char* usage) {
     std::fprintf(stderr, "%s\n", usage);

@@ -12,6 +12,7 @@
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/picture.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
 #include "results/json_results.h"
@@ -21,7 +22,8 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}};
+const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}, {"--svg", true},
+                                               symbols_option, digits_option};
 
 // A REPORT that ends in ".cir" and already exists is most likely a
 // description given in the wrong place (the two paths swapped). The
@@ -79,22 +81,48 @@ int run_command(const char* command, const parsed_args& args, bool ac, double fr
     return facts.outcome;
 }
 
+// --svg PICTURE: checked before the run; PICTURE "-" only when neither
+// the report nor the JSON goes to standard output.
+bool svg_args(const char* command, const parsed_args& args, drawing_options* picture) {
+    const char* path = args.value("--svg");
+    const char* json_path = args.value("--json");
+    if (path != nullptr && is_stdout(path) &&
+        (is_stdout(args.positional[1]) || (json_path != nullptr && is_stdout(json_path)))) {
+        std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n", command);
+        return false;
+    }
+    return picture_options(command, args.positional[0], args, picture);
+}
+
+// The run's picture, when --svg asks for one, drawn whatever the run reached.
+int svg_write(const char* command, const parsed_args& args, drawing_options picture, double freq, int status) {
+    const char* path = args.value("--svg");
+    if (path == nullptr || status == EXIT_USAGE) return status;
+    picture.results = true;
+    picture.freq = freq;
+    return picture_write(command, path, picture, status);
+}
+
 }  // namespace
 
 int dc_command(int argc, char** argv) {
     parsed_args args;
-    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2)
+    drawing_options picture;
+    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2 ||
+        !svg_args(argv[0], args, &picture))
         return usage_error(usage_all);
-    return run_command(argv[0], args, false, 0);
+    return svg_write(argv[0], args, picture, 0, run_command(argv[0], args, false, 0));
 }
 
 int ac_command(int argc, char** argv) {
     parsed_args args;
-    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3)
+    drawing_options picture;
+    if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3 ||
+        !svg_args(argv[0], args, &picture))
         return usage_error(usage_all);
     double freq;
     if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
-    return run_command(argv[0], args, true, freq);
+    return svg_write(argv[0], args, picture, freq, run_command(argv[0], args, true, freq));
 }
 
 }  // namespace zolmet

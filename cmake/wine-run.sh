@@ -18,7 +18,7 @@ if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
     exit 77
 fi
 unset DISPLAY WAYLAND_DISPLAY
-export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export XDG_CONFIG_HOME="$dir/xdg/config" XDG_DATA_HOME="$dir/xdg/data"
 export XDG_CACHE_HOME="$dir/xdg/cache" TMPDIR="$dir/tmp"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
@@ -33,7 +33,8 @@ start)
         wineserver -w
         touch "$WINEPREFIX/.zolmet-ready"
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A server already running for the prefix stays, and serves as well.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     ;;
 stop)
     wineserver -k </dev/null >/dev/null 2>&1 || true

@@ -110,12 +110,12 @@ void symbol_place(element_mark& m, point a, point b) {
     if (s.along > 0) m.symbol_box = turned_box(m.center, m.axis, s.along, s.across);
 }
 
-// Element between two different places p and q, k-th of count side by side.
-void between_place(element_mark& m, point p, point q, int k, int count) {
+// Element between two different places p and q, offset sideways (to the
+// right of p towards q) by offset.
+void between_place(element_mark& m, point p, point q, double offset) {
     point d = q - p;
     m.axis = d * (1 / length(d));
     point normal{-m.axis.y, m.axis.x};
-    double offset = (k - (count - 1) / 2.0) * PARALLEL_STEP;
     if (offset == 0) {
         symbol_place(m, p, q);
         leads_set(m, {}, p, q, {});
@@ -126,6 +126,29 @@ void between_place(element_mark& m, point p, point q, int k, int count) {
     point b = q - m.axis * bend + normal * offset;
     symbol_place(m, a, b);
     leads_set(m, {p}, a, b, {q});
+}
+
+// The same conductor run from its other end.
+void ends_swap(element_mark& m) {
+    m.axis = m.axis * -1;
+    for (polyline& lead : m.leads) std::reverse(lead.begin(), lead.end());
+    std::reverse(m.leads.begin(), m.leads.end());
+}
+
+// Whether the straight line from p to q runs through a terminal other than
+// its ends: an element drawn there would seem joined to it, or lie on top
+// of the elements of a shorter step along the same line.
+bool line_blocked(const drawing_layout& out, point p, point q) {
+    point d = q - p;
+    double l = length(d);
+    for (const terminal_mark& t : out.terminals) {
+        if (!t.shown) continue;
+        point v = t.at - p;
+        double along = (v.x * d.x + v.y * d.y) / l;
+        double across = std::fabs(v.x * d.y - v.y * d.x) / l;
+        if (along > 1 && along < l - 1 && across < TERMINAL_RADIUS + 1) return true;
+    }
+    return false;
 }
 
 // Element whose two terminals are the same place p: a loop above it.
@@ -147,7 +170,7 @@ point ground_direction(const std::vector<point>& taken) {
         point u = c * (1 / length(c));
         double clear = 4;  // smallest angle to a taken direction, in radians
         for (point t : taken) clear = std::min(clear, std::acos(std::max(-1.0, std::min(1.0, u.x * t.x + u.y * t.y))));
-        if (clear >= 1.0) return u;
+        if (clear >= 0.7) return u;
         if (clear > best_clear) {
             best_clear = clear;
             best = u;
@@ -209,9 +232,14 @@ bool segment_crosses(point a, point b, const box& r) {
     return true;
 }
 
-void geometry_create(layout_work& work) {
+void geometry_create(layout_work& work, const drawing_options& options) {
     drawing_layout& out = work.layout;
     int cmin = 1 << 20, cmax = -(1 << 20), rmin = 1 << 20, rmax = -(1 << 20);
+    if (options.columns > 0 && options.rows > 0) {
+        cmin = rmin = 1;
+        cmax = options.columns;
+        rmax = options.rows;
+    }
     for (int t = 0; t < term_n; t++) {
         if (!on_grid(t)) continue;
         cmin = std::min(cmin, column(t));
@@ -272,8 +300,12 @@ void geometry_create(layout_work& work) {
                 }
                 continue;
             }
-            point p = place(elem_terms[0][group[k]]), q = place(elem_terms[1][group[k]]);
-            between_place(m, p, q, k, static_cast<int>(group.size()));
+            // Side by side about the line between the two terminals, or
+            // all to one side of it when it runs through another terminal.
+            point p = place(ends.first), q = place(ends.second);
+            double slot = line_blocked(out, p, q) ? k + 1 : k - (group.size() - 1) / 2.0;
+            between_place(m, p, q, slot * PARALLEL_STEP);
+            if (elem_terms[0][group[k]] != ends.first) ends_swap(m);
             point first_step = m.leads.front()[1] - m.leads.front()[0];
             point last_step = m.leads.back()[m.leads.back().size() - 2] - m.leads.back().back();
             taken[elem_terms[0][group[k]]].push_back(first_step * (1 / length(first_step)));

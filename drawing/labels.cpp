@@ -83,6 +83,7 @@ void field_fill(field& f, const drawing_layout& out) {
         double r = TERMINAL_RADIUS + 0.5;
         f.solid_add({m.at.x - r, m.at.y - r, m.at.x + r, m.at.y + r});
     }
+    for (const grid_point& g : out.grid) f.solid_add({g.at.x - 2, g.at.y - 2, g.at.x + 2, g.at.y + 2});
 }
 
 // A candidate place for a label's centre, with how much less it is liked

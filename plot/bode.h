@@ -18,8 +18,8 @@ struct bode_series {
 };
 
 struct bode_input {
-    std::string title;     // the line above the plot
-    std::string db_title;  // the magnitude axis title: "Magnitude (dB re 1 V)"
+    std::string title;         // the line above the plot
+    std::string db_title;      // the magnitude axis title: "Magnitude (dB re 1 V)"
     std::vector<double> freq;  // ascending, from the first to the last point
     bool log_axis;             // a logarithmic frequency axis
     std::vector<bode_series> series;
@@ -87,8 +87,8 @@ plot_box text_box(const plot_text& text);
 std::vector<double> phase_unwrapped(const std::vector<double>& phase);
 
 // A tick value as the axes write it: the hertz of the frequency axis with
-// an SI prefix ("1k", "200m"; with a unit "1 kHz"), dB and degrees with as
-// many decimals as the tick step needs.
+// an SI prefix ("1k", "200m"; with a unit "1 kHz"; beyond p and T without
+// one, "1e+20"), dB and degrees with as many decimals as the tick step needs.
 std::string frequency_text(double hertz, const char* unit = "");
 std::string tick_text(double value, double step);
 

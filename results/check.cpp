@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "results/quantities.h"
 #include "results/run_capture.h"
 #include "results/source_text.h"
+#include "results/system_hints.h"
 #include "results/text.h"
 #include "results/value_hints.h"
 
@@ -47,12 +49,19 @@ struct checker {
         const source_piece& p = text.pieces[elem_piece[e]];
         return p.tokens[std::min(i, p.tokens.size() - 1)].offset;
     }
+    // The name as the description writes it (a meter without the R_ or
+    // W_ of the report), and with its line.
+    std::string written(int e) const {
+        return shown(elem_piece[e] < 0 ? elem_name[e] : text.pieces[elem_piece[e]].tokens[0].text);
+    }
     std::string elem_where(int e) const {
-        if (elem_piece[e] < 0) return shown(elem_name[e]);
-        return shown(elem_name[e]) + " (line " + std::to_string(text.line_of(elem_token(e, 0))) + ")";
+        if (elem_piece[e] < 0) return written(e);
+        return written(e) + " (line " + std::to_string(text.line_of(elem_token(e, 0))) + ")";
     }
 };
 
+// Whether a line of kind k gives a value text (for lines the reader refused;
+// a stored element answers elem_has_value).
 bool stores_value(char k, bool ac) { return k == 'R' || k == 'E' || (ac && (k == 'C' || k == 'L')); }
 
 // The kind an element line is stored as: meters become R (with a value)
@@ -151,23 +160,40 @@ int elem_named(const std::string& name) {
     return -1;
 }
 
+// The system's own message, at the nodes or meshes that most likely make
+// it unsolvable; for the file as a whole when none stands out.
+void unsolvable(checker& c, bool node_analysis) {
+    std::string system = node_analysis ? "the node analysis" : "the mesh analysis";
+    std::vector<system_hint> hints = system_hints(node_analysis);
+    for (const system_hint& hint : hints) {
+        std::string message = system + " cannot solve its system: " + hint.what + " (elements";
+        for (int e : hint.elements) message += " " + c.elem_where(e);
+        message += ")";
+        int first = -1;
+        for (int e : hint.elements)
+            if (first < 0 && c.elem_piece[e] >= 0) first = e;
+        if (first >= 0) c.at(c.elem_token(first, 0), true, "unsolvable", message);
+        else c.whole(true, "unsolvable", message);
+    }
+    if (!hints.empty()) return;
+    if (node_analysis)
+        return c.whole(true, "unsolvable",
+                       "the node analysis cannot solve its system: its coefficients leave no usable pivot (look "
+                       "for admittances that cancel out, as negative resistances can, or very small ones)");
+    c.whole(true, "unsolvable",
+            "the mesh analysis cannot solve its system: its coefficients leave no usable pivot (look for "
+            "impedances that cancel out, as a capacitor and an inductor in resonance do, or very small ones)");
+}
+
 void analysis_box(checker& c, const std::string& box, run_stage stage) {
     bool error = box.rfind("ERROR: ", 0) == 0;
     std::string text = box.substr(box.find(": ") + 2);
-    if (box == "ERROR: cannot solve the linear system") {
-        if (stage == STAGE_TOPOLOGY)
-            return c.whole(true, "unsolvable",
-                           "the node analysis cannot solve its system: look for voltage sources in parallel or "
-                           "in a loop, or a part joined to the rest through sources only");
-        return c.whole(true, "unsolvable",
-                       "the mesh analysis cannot solve its system: look for a loop of wires, ground "
-                       "connections, inductors (DC) and sources without any impedance");
-    }
+    if (box == "ERROR: cannot solve the linear system") return unsolvable(c, stage == STAGE_TOPOLOGY);
     std::size_t divides = text.find(" divides by zero or overflows");
     if (divides != std::string::npos) {
         int e = elem_named(text.substr(0, divides));
         std::string message = text;
-        if (e >= 0 && stores_value(elem_kind(e), c.ac)) message += "; its value is " + shown(elem_value[e]);
+        if (e >= 0 && elem_has_value(e)) message += "; its value is " + shown(elem_value[e]);
         if (e >= 0 && c.elem_piece[e] >= 0) return c.at(c.elem_token(e, 3), true, "divides-by-zero", message);
         return c.whole(true, "divides-by-zero", message);
     }
@@ -202,9 +228,9 @@ void elements_check(checker& c) {
     for (int e = 0; e < elem_n; e++) {
         if (c.elem_piece[e] < 0) continue;
         char k = elem_kind(e);
-        if (stores_value(k, c.ac)) {
+        if (elem_has_value(e)) {
             std::string hint = value_hint(k, c.ac, elem_value[e]);
-            if (!hint.empty()) c.at(c.elem_token(e, 3), false, "value-read-in-part", shown(elem_name[e]) + ": " + hint);
+            if (!hint.empty()) c.at(c.elem_token(e, 3), false, "value-read-in-part", c.written(e) + ": " + hint);
         }
         auto named = first_named.emplace(elem_name[e], e);
         if (!named.second)
@@ -214,7 +240,7 @@ void elements_check(checker& c) {
         int t0 = elem_terms[0][e], t1 = elem_terms[1][e];
         if (t0 == t1)
             c.at(c.elem_token(e, k == 'G' ? 1 : 2), false, "same-terminals",
-                 shown(elem_name[e]) + " joins terminal " + shown(term_xy[t0]) + " to itself: no current flows through it");
+                 c.written(e) + " joins terminal " + shown(term_xy[t0]) + " to itself: no current flows through it");
         for (int p = 0; p < (k == 'G' ? 1 : 2); p++) {
             int t = elem_terms[p][e];
             std::size_t token = c.elem_token(e, 1 + p);
@@ -226,7 +252,7 @@ void elements_check(checker& c) {
             term_seen[t] = true;
             if (t0 != t1 && elems_at(t) == 1 && std::strcmp(term_xy[t], "_,_") != 0)
                 c.at(token, false, "dangling-terminal",
-                     shown(elem_name[e]) + " ends at " + shown(term_xy[t]) +
+                     c.written(e) + " ends at " + shown(term_xy[t]) +
                          ", which no other element touches: no current flows through it");
         }
     }

@@ -4,9 +4,9 @@
 
 #include "results/json_results.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/topology/topology.h"
@@ -20,23 +20,14 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
-
 const char* const stage_names[] = {"none", "read", "topology", "node_analysis", "mesh_analysis", "laws"};
 
 // A DC value as a number, an AC value with its polar form too.
 json value_json(const quantity& q) {
     if (!q.known) return nullptr;
     if (anal == ANAL_DC) return q.re;
-    return {{"re", q.re},
-            {"im", q.im},
-            {"magnitude", std::hypot(q.re, q.im)},
-            {"phase", std::atan2(q.im, q.re) * DEGREES_PER_RADIAN}};
-}
-
-bool value_stored(int e) {
-    char k = elem_kind(e);
-    return k == 'R' || k == 'E' || (anal == ANAL_AC && (k == 'C' || k == 'L'));
+    polar p = polar_of(q.re, q.im);
+    return {{"re", q.re}, {"im", q.im}, {"magnitude", p.magnitude}, {"phase", p.phase}};
 }
 
 json elements_json(const char* circuit) {
@@ -49,7 +40,7 @@ json elements_json(const char* circuit) {
         json element = {{"name", shown(elem_name[e])},
                         {"kind", std::string(1, elem_kind(e))},
                         {"terminals", json::array({shown(term_xy[elem_terms[0][e]]), shown(term_xy[elem_terms[1][e]])})},
-                        {"value", value_stored(e) ? json(shown(elem_value[e])) : json(nullptr)},
+                        {"value", elem_has_value(e) ? json(shown(elem_value[e])) : json(nullptr)},
                         {"line", pieces[e] >= 0 ? json(text.line_of(text.pieces[pieces[e]].offset)) : json(nullptr)},
                         {"branch", topology ? json(elem_bran[e] + 1) : json(nullptr)},
                         {"direction", topology ? json(elem_dir[e]) : json(nullptr)},

@@ -4,6 +4,8 @@
 
 #include "results/quantities.h"
 
+#include <cmath>
+
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 
@@ -15,7 +17,11 @@ constexpr quantity unknown = {false, 0, 0};
 
 bool reached(run_stage stage) { return last_run_stage() >= stage; }
 
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
+
 }  // namespace
+
+polar polar_of(double re, double im) { return {std::hypot(re, im), std::atan2(im, re) * DEGREES_PER_RADIAN}; }
 
 quantity node_voltage(int n) {
     if (!reached(STAGE_NODE_ANALYSIS)) return unknown;

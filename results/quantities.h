@@ -15,6 +15,13 @@ struct quantity {
     double im;
 };
 
+// A phasor as magnitude and phase in degrees (from -180 to 180).
+struct polar {
+    double magnitude;
+    double phase;
+};
+polar polar_of(double re, double im);
+
 quantity node_voltage(int n);
 quantity terminal_voltage(int t);
 // Along the branch's own direction, from its start terminal to its end.

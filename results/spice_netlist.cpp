@@ -7,12 +7,12 @@
 #include "results/spice_netlist.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
@@ -23,8 +23,6 @@
 namespace zolmet {
 
 namespace {
-
-constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
 std::string hex_escape(unsigned char c) {
     char text[4];
@@ -60,20 +58,15 @@ std::string name_clean(std::string_view name) {
     return clean;
 }
 
-bool value_stored(int e) {
-    char k = elem_kind(e);
-    return k == 'R' || k == 'E' || (anal == ANAL_AC && (k == 'C' || k == 'L'));
-}
-
 // The card of element e, and what the comment above it adds.
 std::string elem_card(int e, spice_names& names, std::string* note) {
     char k = elem_kind(e);
     std::string name = elem_name[e];
     std::string nodes = " " + spice_node(elem_terms[0][e]) + " " + spice_node(elem_terms[1][e]);
-    const char* text = value_stored(e) ? elem_value[e] : "";
+    const char* text = elem_has_value(e) ? elem_value[e] : "";
     const char* end = text;
     double value = value_of(text, &end);
-    if (value_stored(e) && *end != '\0' && !(k == 'E' && anal == ANAL_AC))
+    if (elem_has_value(e) && *end != '\0' && !(k == 'E' && anal == ANAL_AC))
         *note = "the value text " + shown(text) + " is read as " + number_text(value);
     if (name.rfind("W_A", 0) == 0) *note = "an ammeter: a 0 V source, whose current the simulator prints";
     if (name.rfind("R_V", 0) == 0 || name.rfind("R_A", 0) == 0) *note = "a meter with its internal resistance";
@@ -86,9 +79,10 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
         return names.take("V" + name_clean(name)) + nodes + " DC 0";
     case 'E': {
         if (anal == ANAL_DC) return names.take("V" + name_clean(name)) + nodes + " DC " + number_text(value);
-        phasor p = phasor_of(text);
-        return names.take("V" + name_clean(name)) + nodes + " DC 0 AC " + number_text(std::hypot(p.Re, p.Im)) +
-               " " + number_text(std::atan2(p.Im, p.Re) * DEGREES_PER_RADIAN + 0.0);
+        phasor source = phasor_of(text);
+        polar p = polar_of(source.Re, source.Im);
+        return names.take("V" + name_clean(name)) + nodes + " DC 0 AC " + number_text(p.magnitude) + " " +
+               number_text(p.phase + 0.0);
     }
     default: return names.take("V" + name_clean(name)) + nodes + " DC 0";  // W and G
     }
@@ -180,14 +174,17 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
     if (!ac) {
         out += ".op\n";
     } else {
+        // The analyser has no operating point: in DC a loop of inductors and
+        // sources, harmless in AC, would leave the simulator none either.
+        out += "* A linear circuit: no operating point before the AC analysis.\n.options noopac\n";
         out += ".ac lin 1 " + number_text(freq) + " " + number_text(freq) + "\n";
         std::string print;
         int in_line = 0;
         for (int t = 0; t < term_n; t++) {
             std::string node = spice_node(t);
             if (node == "0") continue;
-            print += " vr(" + node + ") vi(" + node + ")";
-            if (++in_line == 4) {
+            print += " v(" + node + ")";
+            if (++in_line == 8) {
                 out += ".print ac" + print + "\n";
                 print.clear();
                 in_line = 0;

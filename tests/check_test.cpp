@@ -66,7 +66,7 @@ const std::vector<check_case> cases = {
       {"6:12 warning value-read-in-part", "value 470#top is read as 470: a # right after the value is part of it"},
       {"7:12 error divides-by-zero", "R5 divides by zero or overflows"},
       {"7:12 warning value-read-in-part", "value abc is not a number: it is read as 0"},
-      {"8:12 warning value-read-in-part", "R_V1: value 1e6ohm is read as 1e+06: units are not part of the value"}}},
+      {"8:12 warning value-read-in-part", "V1: value 1e6ohm is read as 1e+06: units are not part of the value"}}},
     {"source_values", "E1 1,2 1,1 4,7\nE2 2,2 1,1 5,0\nR1 1,2 2,2 5\nG1 1,1\n", -1,
      {{"1:12 warning value-read-in-part", "value 4,7 is read as 4: a DC run reads the real part of a source only"}}},
     {"ac_values", "E1 1,2 1,1 3,4\nE2 2,2 1,1 1,2x\nR1 1,2 2,2 5\nC1 1,2 1,1 10u\nL1 2,2 1,1 1m\nG1 1,1\n", 50,
@@ -99,7 +99,22 @@ const std::vector<check_case> cases = {
      {{"0:0 warning no-ground", "no ground connection (no G element)"}}},
     {"empty", "# nothing\n\n", -1, {{"0:0 warning no-elements", "the description holds no element"}}},
     {"mesh_unsolvable", "E1 1,2 1,1 10\nR1 1,2 1,1 2\nL1 1,1 3,1 0.1\nW1 3,1 1,1\nG1 1,1\n", -1,
-     {{"0:0 error unsolvable", "the mesh analysis cannot solve its system"}}},
+     {{"3:1 error unsolvable", "the mesh analysis cannot solve its system: mesh 2: its impedances add up to 0 ohms, "
+                               "below the solver's limit of 1e-08 (elements L1 (line 3) W1 (line 4))"}}},
+    {"node_unsolvable", "E1 1,2 1,1 10\nR1 1,2 3,2 1e9\nR2 3,2 1,1 1e9\nG1 1,1\n", -1,
+     {{"2:1 error unsolvable", "the node analysis cannot solve its system: node 2 (3,2): its admittances add up to "
+                               "2e-09 S, below the solver's limit of 1e-08 (elements R1 (line 2) R2 (line 3))"}}},
+    // In AC the limit is a modulus of 1e-6: 1 uF at 0.1 Hz admits 6.283e-7 S,
+    // less 1.6e-9 S for the inductor.
+    {"node_unsolvable_in_ac", "E1 1,2 1,1 10\nC1 1,2 3,2 1e-6\nL1 3,2 1,1 1e9\nG1 1,1\n", 0.1,
+     {{"2:1 error unsolvable", "node 2 (3,2): its admittances add up to 6.267"}}},
+    // Admittances that cancel at a node, and ones that cancel only in the
+    // whole system: the rows of 1,2 and 2,2, (2, -1) and (-1, 0.5), are
+    // singular though neither diagonal entry is small.
+    {"cancelling_admittances", "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 -1\nG1 1,1\n", -1,
+     {{"2:1 error unsolvable", "node 2 (3,2): its admittances add up to 0 S"}}},
+    {"unsolvable_elsewhere", "E1 1,3 1,1 10\nR9 1,3 1,1 5\nR1 1,2 1,1 1\nR2 2,2 1,1 -2\nR3 1,2 2,2 1\nG1 1,1\n", -1,
+     {{"0:0 error unsolvable", "the node analysis cannot solve its system: its coefficients leave no usable pivot"}}},
     {"divides_by_zero", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", -1,
      {{"2:12 error divides-by-zero", "R1 divides by zero or overflows (check its value and the frequency); its value is 0"}}},
     {"capacitor_at_zero_hertz", divider + "C1 2,2 1,1 1e-6\n", 0,

@@ -23,20 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zolmet_test;
 
-// The lines of a report section, from its title to the empty line.
-std::vector<std::string> section(const std::string& report, const std::string& title) {
-    std::vector<std::string> lines;
-    std::istringstream in(report);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (inside && line.empty()) break;
-        if (inside) lines.push_back(line);
-        if (line == title) inside = true;
-    }
-    return lines;
-}
-
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> all;
@@ -111,13 +97,13 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
     std::istringstream lines(latin1_report);
     for (std::string line; std::getline(lines, line);) report += as_utf8(line) + "\n";
     std::vector<std::string> listed;
-    for (const std::string& line : section(report, "*** ELEMENTS")) {
+    for (const std::string& line : section_lines(report, "*** ELEMENTS")) {
         listed.push_back(words(line)[0]);
         EXPECT_EQ(line, m.titles.at(words(line)[0]));
     }
     EXPECT_EQ(listed, m.element_order);
     std::set<std::string> terms;
-    for (const std::string& line : section(report, "*** TERMINALS")) {
+    for (const std::string& line : section_lines(report, "*** TERMINALS")) {
         std::string name = words(line)[1];
         terms.insert(name.substr(0, name.size() - 1));
     }
@@ -125,18 +111,18 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
     for (const std::string& t : terms) EXPECT_EQ(1u, m.terminals.count(t)) << t;
 
     // Nodes: "node  1:  1,2 W_A1 2,2": terminals and the joining elements.
-    for (const std::string& line : section(report, "*** NODES")) {
+    for (const std::string& line : section_lines(report, "*** NODES")) {
         std::vector<std::string> w = words(line);
         std::string node = w[1].substr(0, w[1].size() - 1);
         for (std::size_t k = 2; k < w.size(); k += 2) EXPECT_EQ(node, m.terminals.at(w[k]).at("data-node")) << line;
     }
-    for (const std::string& line : section(report, "*** BRANCHES")) {
+    for (const std::string& line : section_lines(report, "*** BRANCHES")) {
         std::vector<std::string> w = words(line);
         std::string bran = w[1].substr(0, w[1].size() - 1);
         for (std::size_t k = 4; k < w.size(); k += 2) EXPECT_EQ(bran, m.elements.at(w[k]).at("data-branch")) << line;
     }
     // Voltages: "node  2: +3.189426e+00  3,2" (AC: "re,im").
-    for (const std::string& line : section(report, "*** NODE VOLTAGES")) {
+    for (const std::string& line : section_lines(report, "*** NODE VOLTAGES")) {
         std::vector<std::string> w = words(line);
         for (std::size_t k = 3; k < w.size(); k++) {
             const auto& t = m.terminals.at(w[k]);
@@ -145,7 +131,7 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
         }
     }
     // Currents: "bran  2+ +1.449058e-02  2,2 R1  3,2" (AC: "bran  2: re,im").
-    for (const std::string& line : section(report, "*** BRANCH CURRENTS")) {
+    for (const std::string& line : section_lines(report, "*** BRANCH CURRENTS")) {
         std::vector<std::string> w = words(line);
         for (std::size_t k = 4; k < w.size(); k += 2) {
             const auto& e = m.elements.at(w[k]);
@@ -159,7 +145,7 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
     }
     // Meshes: one mark per row of the mesh table.
     std::size_t rows = 0;
-    for (const std::string& line : section(report, "*** MESHES")) rows += line.rfind("mesh", 0) == 0;
+    for (const std::string& line : section_lines(report, "*** MESHES")) rows += line.rfind("mesh", 0) == 0;
     EXPECT_EQ(rows, m.meshes.size());
 }
 
@@ -184,7 +170,7 @@ TEST(drawing, marks_of_every_fixture_match_the_report_in_dc_and_ac) {
 
 TEST(drawing, circuit_as_read_has_every_element_and_grid_point_but_no_results) {
     box_recorder boxes;
-    ASSERT_EQ(zolmet::RUN_COMPLETE, zolmet::circuit_read(ZOLMET_EXAMPLES_DIR "/divider.cir"));
+    ASSERT_EQ(zolmet::RUN_COMPLETE, zolmet::circuit_read(divider.c_str()));
     EXPECT_EQ(std::vector<std::string>{"WARNING: unknown element (ignored): X9"}, boxes.texts());
     marks m = marks_of(drawn(false));
     // Read as an AC run reads it: the capacitor is there, with its value.
@@ -201,7 +187,7 @@ TEST(drawing, circuit_as_read_has_every_element_and_grid_point_but_no_results) {
 // Marks that say what state a part is in: red loops after a short circuit,
 // grey parts with no path to ground.
 TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {
-    analyze_file(ZOLMET_TEST_DIR "/golden/topo_short_example.cir");
+    analyze_file(golden_dir + "topo_short_example.cir");
     ASSERT_EQ(zolmet::STAGE_READ, zolmet::last_run_stage());
     std::string svg = drawn(true);
     marks m = marks_of(svg);
@@ -209,7 +195,7 @@ TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {
     EXPECT_EQ("short", m.elements.at("W1").at("data-state"));
     EXPECT_NE(std::string::npos, svg.find("short circuits: the loops in red"));
 
-    analyze_file(ZOLMET_TEST_DIR "/golden/full_floating.cir");
+    analyze_file(golden_dir + "full_floating.cir");
     m = marks_of(drawn(true));
     for (const char* floating : {"E2", "R3", "L1", "R4", "R6"})
         EXPECT_EQ("floating", m.elements.at(floating).at("data-state")) << floating;
@@ -220,7 +206,7 @@ TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {
 }
 
 TEST(drawing, description_that_cannot_be_read_gives_only_the_legend) {
-    analyze_file(ZOLMET_EXAMPLES_DIR "/divider.cir");
+    analyze_file(divider);
     box_recorder boxes;
     EXPECT_EQ(zolmet::RUN_ENDED, zolmet::circuit_read("no/such/file.cir"));
     std::string svg = drawn(false);
@@ -365,7 +351,7 @@ TEST(drawing, numbers_rounded_for_reading) {
 // The README shows examples/divider.svg; the test writes it afresh and
 // fails when the checked-in picture was not the drawing as it is now.
 TEST(drawing, readme_picture_of_the_divider_is_current) {
-    analyze_file(ZOLMET_EXAMPLES_DIR "/divider.cir");
+    analyze_file(divider);
     zolmet::drawing_options options;
     options.results = true;
     options.circuit_name = "divider.cir";

@@ -35,7 +35,7 @@ ac_values values_left(run_stage reached, std::vector<std::string> boxes) {
 // Bit for bit: the same doubles, -0 and +0 told apart.
 void expect_same(const std::vector<phasor>& a, const std::vector<phasor>& b, const std::string& what) {
     ASSERT_EQ(a.size(), b.size()) << what;
-    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
+    if (!a.empty()) EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
 }
 
 const std::string lc_loop =
@@ -96,7 +96,8 @@ TEST(sweep, each_solve_leaves_what_the_ac_run_leaves) {
             expect_same(run.node_voltages, solved.node_voltages, what + ": node voltages");
             expect_same(run.branch_currents, solved.branch_currents, what + ": branch currents");
             ASSERT_LE(read_boxes, run.boxes.size()) << what;
-            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown) << what;
+            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown)
+                << what;
         }
     }
 }
@@ -119,6 +120,9 @@ TEST(sweep, frequencies_run_from_the_first_to_the_last_exactly) {
 
     EXPECT_EQ((std::vector<double>{0, 250, 500, 750, 1000}), sweep_frequencies(0, 1000, 5, false));
     EXPECT_EQ((std::vector<double>{3, 7}), sweep_frequencies(3, 7, 2, true));
+    std::vector<double> wide = sweep_frequencies(1e-300, 1e300, 7, true);
+    for (std::size_t k = 0; k < wide.size(); k++)
+        EXPECT_NEAR(1, wide[k] / std::pow(10.0, -300 + 100 * int(k)), 1e-12) << k;
 }
 
 probe_lookup find(const char* name, bool current, probe* p) { return probe_find(name, current, p); }

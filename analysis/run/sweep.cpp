@@ -36,9 +36,11 @@ phasor difference(phasor a, phasor b) { return {a.Re - b.Re, a.Im - b.Im}; }
 std::vector<double> sweep_frequencies(double from, double to, int points, bool log) {
     std::vector<double> freq(points);
     double last = points - 1;
+    // Logarithms apart, since to / from may overflow (1e-300 to 1e300).
+    double log_from = log ? std::log(from) : 0, log_span = log ? std::log(to) - log_from : 0;
     for (int k = 0; k < points; k++) {
         double share = k / last;
-        freq[k] = log ? from * std::pow(to / from, share) : from + (to - from) * share;
+        freq[k] = log ? std::exp(log_from + log_span * share) : from + (to - from) * share;
     }
     freq[0] = from;
     freq[points - 1] = to;
@@ -51,9 +53,12 @@ run_stage AC_sweep_solve(double freq) {
         anal = ANAL_AC;
         omega = omega_of(freq);
         fp_debug = nullptr;
-        if (AC_modified_node_analysis() == 1) reached = STAGE_TOPOLOGY;
-        else if (AC_mesh_analysis() == 1) reached = STAGE_NODE_ANALYSIS;
-        else reached = STAGE_MESH_ANALYSIS;
+        if (AC_modified_node_analysis() == 1)
+            reached = STAGE_TOPOLOGY;
+        else if (AC_mesh_analysis() == 1)
+            reached = STAGE_NODE_ANALYSIS;
+        else
+            reached = STAGE_MESH_ANALYSIS;
     });
     return reached;
 }

@@ -40,13 +40,14 @@ tree_install() {
 case "$mode" in
 tree)
     need readelf
+    need man
     tree_install
     p="$scratch/prefix"
     for f in bin/zolmet lib/libzolmet30.so lib/libzolmet30.so.3 lib/libzolmet_platform.so.3 \
              include/zolmet/ZOLMET30.h include/zolmet/platform/window_messages.h \
              lib/cmake/zolmet/zolmetConfig.cmake lib/cmake/zolmet/zolmetConfigVersion.cmake \
              lib/cmake/zolmet/zolmetTargets.cmake lib/pkgconfig/zolmet30.pc \
-             share/man/man1/zolmet.1; do
+             share/man/man1/zolmet.1 share/zolmet/results.schema.json; do
         [ -e "$p/$f" ] || fail "not installed: $f"
     done
     readelf -d "$p/lib/libzolmet30.so" | grep -q 'SONAME.*\[libzolmet30\.so\.3\]' ||

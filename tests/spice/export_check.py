@@ -5,8 +5,9 @@ Every run of a golden file and of an example circuit (tests/golden_runs.py)
 and every circuit of the
 benchmark generator in bench/spice, with random ones from its random_circuit
 (DC and AC at 1000 Hz), is exported with
-zolmet spice, run by ngspice -b (with a control block that prints every
-vector in full precision), and every node voltage of zolmet's report, for
+zolmet spice and run by ngspice -b, which must take it as it stands without
+an error or a warning; then with a control block that prints every vector
+in full precision, every node voltage of zolmet's report, for
 every terminal of its node, must agree with ngspice to the 7 significant
 digits the report prints (the agreement rule of spice_check.py). Runs that
 end early (a short circuit, an unsolvable or refused circuit, which SPICE
@@ -82,6 +83,11 @@ def check(zolmet, circuit, freq, work):
     if run.returncode != 0:
         print("%-36s exported (the run ends early)" % label)
         return []
+    raw = subprocess.run(["ngspice", "-b", netlist], capture_output=True, text=True, timeout=120)
+    complaints = [line for line in (raw.stdout + raw.stderr).splitlines()
+                  if line.lstrip().lower().startswith(("error", "warning"))]
+    if raw.returncode != 0 or complaints:
+        return ["%s: ngspice -b on the netlist as written: status %d\n%s" % (label, raw.returncode, "\n".join(complaints))]
     wrapped = os.path.join(work, "wrapped.sp")
     with open(wrapped, "w") as f:
         f.write(text[: -len(".end\n")] + CONTROL + ".end\n")

@@ -4,11 +4,14 @@
 // boxes and file dialogs through a CBT hook, as a user would. One case per
 // run, named by the first argument:
 //   exports              the seven exports by name equal those by ordinal
-//   dialogs              the open and save dialogs, their commands, cancel
-//                        and a refused name
-//   analyses GOLDEN_DIR EXAMPLES_DIR
+//   dialogs              the open and save dialogs, their commands, cancel,
+//                        a refused name, the session's window, and a dialog
+//                        the host opens while it runs a command
+//   analyses GOLDEN_DIR EXAMPLES_DIR [LOCALE]
 //                        every golden report through the exports, with
-//                        CR LF line ends, and its boxes
+//                        CR LF line ends, and its boxes; with LOCALE, the
+//                        host runs in that C run-time locale, which the
+//                        reports ignore and the host keeps
 //   terminate DLL        an exception the module does not handle: its box,
 //                        and the process ends with the termination status
 // A watchdog ends the run with a failure should a box stay unanswered.
@@ -16,6 +19,7 @@
 
 #include <commdlg.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -155,10 +159,15 @@ struct command {
 };
 std::vector<command> commands;
 UINT execute_message;
+decltype(&SAVEFILE) save_while_running;  // when set, called once from the first command
 
 LRESULT CALLBACK host_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == execute_message && execute_message != 0) {
         commands.push_back({window, wparam, reinterpret_cast<const char*>(lparam)});
+        if (auto save = save_while_running) {
+            save_while_running = nullptr;
+            save("");
+        }
         return 1;
     }
     return DefWindowProcA(window, message, wparam, lparam);
@@ -297,6 +306,17 @@ int case_dialogs() {
           "INITSESSION after CLOSESESSION");
     check(lib.save_file("") == 1 && commands.size() == 2 && commands[1].window == second,
           "the new session's window receives");
+    // The host may call the module again while it runs a command.
+    commands.clear();
+    answers = {here + "amp", here + "amp2"};
+    save_while_running = lib.save_file;
+    check(lib.open_file("") == 1 && commands.size() == 2, "a dialog while the host runs a command");
+    if (commands.size() == 2) {
+        check_equal(commands[0].text, "send openDrawing \"" + here + "amp.cir\" to this background",
+                    "the command being run");
+        check_equal(commands[1].text, "send saveDrawing \"" + here + "amp2.cir\" to this page",
+                    "the command sent meanwhile");
+    }
     DestroyWindow(first);
     DestroyWindow(second);
     FreeLibrary(lib.module);
@@ -305,10 +325,14 @@ int case_dialogs() {
 
 // Every NAME.dc.out and NAME.ac-FREQ.out of the golden folder, analysed
 // from NAME.cir beside it, or else in the examples folder, through the
-// exports found by ordinal.
-int case_analyses(const std::string& golden_dir, const std::string& examples_dir) {
+// exports found by ordinal; the host in the C run-time locale host_locale
+// when that is not empty.
+int case_analyses(const std::string& golden_dir, const std::string& examples_dir,
+                  const std::string& host_locale) {
     zolmet30 lib = load("ZOLMET30.DLL");
     if (lib.module == nullptr) return 1;
+    if (!host_locale.empty())
+        check(std::setlocale(LC_ALL, host_locale.c_str()) != nullptr, "locale " + host_locale);
     auto dc = reinterpret_cast<decltype(&DCANALYZECIRCUIT)>(
         reinterpret_cast<void*>(GetProcAddress(lib.module, MAKEINTRESOURCEA(6))));
     auto ac = reinterpret_cast<decltype(&ACANALYZECIRCUIT)>(
@@ -349,6 +373,12 @@ int case_analyses(const std::string& golden_dir, const std::string& examples_dir
         }
     }
     check(count > 0, "at least one golden report");
+    if (!host_locale.empty()) {
+        char half[16];
+        std::snprintf(half, sizeof half, "%g", 0.5);
+        check(host_locale == std::setlocale(LC_ALL, nullptr) && std::string(half) == "0,5",
+              "the host keeps its locale: 0.5 prints as " + std::string(half));
+    }
     DeleteFileA(report.c_str());
     FreeLibrary(lib.module);
     std::printf("%d golden reports\n", count);
@@ -392,12 +422,10 @@ int case_terminate(const char* dll, const std::string& circuit) {
     CloseHandle(process.hProcess);
     check(status == static_cast<DWORD>(zolmet::TERMINATE_STATUS),
           "exit status " + std::to_string(status));
-    const std::string expected =
-        box_title + '\x01' + with_crlf(exception_text) + '\x01' + "11\n";
+    const std::string expected = box_title + '\x01' + exception_text + '\x01' + "11\n";
     std::string seen = file_read(box_file);
     DeleteFileA(box_file.c_str());
-    check(seen == expected || seen == box_title + '\x01' + exception_text + '\x01' + "11\n",
-          "the exception's box: " + seen);
+    check(seen == expected, "the exception's box, once: " + seen);
     return failures == 0 ? 0 : 1;
 }
 
@@ -411,7 +439,8 @@ int main(int argc, char** argv) {
     int status = 2;
     if (name == "exports" && argc == 2) status = case_exports();
     if (name == "dialogs" && argc == 2) status = case_dialogs();
-    if (name == "analyses" && argc == 4) status = case_analyses(argv[2], argv[3]);
+    if (name == "analyses" && (argc == 4 || argc == 5))
+        status = case_analyses(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (name == "terminate" && argc == 4) status = case_terminate(argv[2], argv[3]);
     if (name == "terminate-child" && argc == 5)
         status = case_terminate_child(argv[2], argv[3], argv[4]);

@@ -1,0 +1,97 @@
+// The tool's pictures, run as its own process: `zolmet draw` and the runs'
+// --svg give the library's drawing byte for byte, with the runs' reports
+// unchanged; the picture options' usage errors; runs that end early.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/run/analyze.h"
+#include "drawing/drawing.h"
+#include "tests/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zolmet_test;
+
+// The drawing the library makes of the tables as they are now.
+std::string picture(bool results, double freq = 0, bool ansi = false, int digits = 3) {
+    zolmet::drawing_options options;
+    options.circuit_name = "divider.cir";
+    options.results = results;
+    options.freq = freq;
+    options.ansi = ansi;
+    options.digits = digits;
+    return zolmet::drawing_svg(options);
+}
+
+TEST(cli_draw, draw_writes_the_circuit_as_read) {
+    std::string dir = scratch_dir();
+    tool_run draw = run_tool({"draw", divider, "divider.svg", "--symbols", "ansi"}, dir);
+    EXPECT_EQ(0, draw.status);
+    EXPECT_EQ("WARNING: unknown element (ignored): X9\n", draw.err);
+    zolmet::circuit_read(divider.c_str());
+    EXPECT_EQ(picture(false, 0, true), file_read(dir + "/divider.svg"));
+}
+
+TEST(cli_draw, runs_draw_their_results_and_keep_their_reports) {
+    std::string dir = scratch_dir();
+    tool_run dc = run_tool({"dc", divider, "dc.txt", "--svg", "dc.svg", "--digits", "5"}, dir);
+    EXPECT_EQ(0, dc.status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/dc.txt"));
+    EXPECT_EQ(picture(true, 0, false, 5), file_read(dir + "/dc.svg"));
+
+    // The report on standard output, the picture in a file; and the other way.
+    tool_run ac = run_tool({"ac", divider, "-", "50", "--svg", "ac.svg"}, dir);
+    EXPECT_EQ(0, ac.status);
+    EXPECT_EQ(analyze_file(divider, 50).report, ac.out);
+    EXPECT_EQ(picture(true, 50), file_read(dir + "/ac.svg"));
+    tool_run to_stdout = run_tool({"ac", divider, "ac.txt", "50", "--svg", "-"}, dir);
+    EXPECT_EQ(0, to_stdout.status);
+    EXPECT_EQ(picture(true, 50), to_stdout.out);
+}
+
+// Each case is refused before any run: exit 2, the reason and the usage
+// line on stderr, no file written.
+TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"dc", divider, "-", "--svg", "-"},
+        {"dc", divider, "r.txt", "--json", "-", "--svg", "-"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "0"},
+        {"ac", divider, "r.txt", "50", "--svg", "p.svg", "--digits", "16"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "3x"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--symbols", "din"},
+        {"dc", divider, "r.txt", "--svg"},
+        {"draw", divider},
+        {"draw", divider, "p.svg", "--digits", "3"},
+        {"draw", divider, "p.svg", "--symbols", "zigzag"},
+    };
+    for (const auto& args : cases) {
+        std::string dir = scratch_dir();
+        tool_run r = run_tool(args, dir);
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        EXPECT_EQ(2, r.status) << shown;
+        EXPECT_NE(std::string::npos, r.err.find("usage: zolmet ")) << shown << r.err;
+        EXPECT_TRUE(fs::is_empty(dir)) << shown;
+    }
+}
+
+TEST(cli_draw, runs_that_end_early_still_draw_what_they_have) {
+    std::string dir = scratch_dir();
+    tool_run shorted = run_tool({"dc", golden_dir + "reader_ties.cir", "r.txt", "--svg", "p.svg"}, dir);
+    EXPECT_EQ(1, shorted.status);
+    EXPECT_NE(std::string::npos, file_read(dir + "/p.svg").find("short circuits: the loops in red"));
+
+    tool_run missing = run_tool({"draw", "missing.cir", "p.svg"}, dir);
+    EXPECT_EQ(1, missing.status);
+    EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
+    EXPECT_NE(std::string::npos, file_read(dir + "/p.svg").find("the description could not be read"));
+
+    tool_run unwritable = run_tool({"dc", divider, "r.txt", "--svg", "no_such_dir/p.svg"}, dir);
+    EXPECT_EQ(1, unwritable.status);
+    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet dc: cannot write the picture no_such_dir/p.svg\n"));
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+}
+
+}  // namespace
