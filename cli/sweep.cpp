@@ -121,8 +121,8 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     // in one file would be neither.
     for (const char* path : {s->csv, s->svg})
         if (path != nullptr && output_is(path, s->circuit))
-            return usage_problem(std::string(is_stdout(path) ? "standard output" : path) + " is the circuit description " +
-                                 s->circuit);
+            return usage_problem(std::string(is_stdout(path) ? "standard output" : path) +
+                                 " is the circuit description " + s->circuit);
     if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) &&
         (std::strcmp(s->csv, s->svg) == 0 || output_is(s->csv, s->svg)))
         return usage_problem("the table and the plot need two files");
@@ -142,8 +142,9 @@ int probes_find(sweep_settings* s) {
         case PROBE_AMBIGUOUS:
             return usage_problem("several elements are named " + arg.name + " (probe " + arg.label + ")");
         case PROBE_NO_NODE:
-            std::fprintf(stderr, "zolmet sweep: %s has no voltage: %s has no path to ground\n",
-                         arg.label.c_str(), arg.found.kind == PROBE_TERMINAL_VOLTAGE ? "the terminal" : "a terminal of the element");
+            std::fprintf(
+                stderr, "zolmet sweep: %s has no voltage: %s has no path to ground\n", arg.label.c_str(),
+                arg.found.kind == PROBE_TERMINAL_VOLTAGE ? "the terminal" : "a terminal of the element");
             return EXIT_PROBLEM;
         }
     }
@@ -305,7 +306,7 @@ int sweep_command(int argc, char** argv) {
     progress_line progress(!s.quiet);
     bool ended_early = false;
     std::vector<response> values(s.probes.size());
-    set_box_presenter(box_record);
+    box_presenter presenter = set_box_presenter(box_record);  // the tool's, back after the sweep
     for (int k = 0; k < s.points; k++) {
         boxes_seen.clear();
         run_stage reached = AC_sweep_solve(freq[k]);
@@ -313,7 +314,8 @@ int sweep_command(int argc, char** argv) {
             phasor v;
             values[i] = probe_value(s.probes[i].found, reached, &v) ? response_of(v) : response{};
             plot.series[i].db.push_back(values[i].known ? values[i].db : NAN);
-            plot.series[i].phase.push_back(values[i].known && values[i].magnitude > 0 ? values[i].phase : NAN);
+            plot.series[i].phase.push_back(values[i].known && values[i].magnitude > 0 ? values[i].phase
+                                                                                      : NAN);
         }
         if (reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;
@@ -323,7 +325,7 @@ int sweep_command(int argc, char** argv) {
         if (csv != nullptr) csv_row(csv, freq[k], values);
         progress.update(k + 1, s.points);
     }
-    set_box_presenter(nullptr);
+    set_box_presenter(presenter);
     progress.clear();
 
     bool written = true;

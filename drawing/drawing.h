@@ -20,6 +20,8 @@ struct drawing_options {
     double freq = 0;                // the AC run's frequency in hertz, for the legend
     bool ansi = false;              // zigzag resistors (ANSI) instead of IEC rectangles
     int digits = 3;                 // significant digits of the numbers shown, 1 to 15
+    int columns = 0;                // the grid shown spans at least points 1,1 to
+    int rows = 0;                   // columns,rows (an editor's empty grid); 0: the terminals' extent
 };
 
 // The SVG document of the tables.

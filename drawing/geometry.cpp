@@ -232,9 +232,14 @@ bool segment_crosses(point a, point b, const box& r) {
     return true;
 }
 
-void geometry_create(layout_work& work) {
+void geometry_create(layout_work& work, const drawing_options& options) {
     drawing_layout& out = work.layout;
     int cmin = 1 << 20, cmax = -(1 << 20), rmin = 1 << 20, rmax = -(1 << 20);
+    if (options.columns > 0 && options.rows > 0) {
+        cmin = rmin = 1;
+        cmax = options.columns;
+        rmax = options.rows;
+    }
     for (int t = 0; t < term_n; t++) {
         if (!on_grid(t)) continue;
         cmin = std::min(cmin, column(t));

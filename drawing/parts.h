@@ -47,7 +47,7 @@ point operator*(point a, double k);
 double length(point a);
 
 // Grid points, terminal places, element conductors and symbols.
-void geometry_create(layout_work& work);
+void geometry_create(layout_work& work, const drawing_options& options);
 
 // Attributes, states, label texts, meshes and current arrows, as far as the
 // stage reached allows.

@@ -178,7 +178,7 @@ drawing_layout layout_create(const drawing_options& options) {
     run_stage reached = last_run_stage();
     layout_work work;
     work.layout.ansi = options.ansi;
-    if (reached != STAGE_NONE) geometry_create(work);
+    if (reached != STAGE_NONE) geometry_create(work, checked);
     marks_create(work, checked, reached);
     labels_place(work);
     return work.layout;

@@ -23,11 +23,10 @@ constexpr double legend_left = 672;
 constexpr double picture_width = 860;
 constexpr double picture_height = 630;
 constexpr double tick_length = 5;
-constexpr int value_ticks_max = 8;      // intervals on a value axis at most
+constexpr int value_ticks_max = 8;            // intervals on a value axis at most
 constexpr std::size_t linear_labels_max = 8;  // labels on a linear frequency axis at most
 
-const char* const colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
-                               "#e69f00", "#56b4e9", "#000000"};
+const char* const colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000"};
 constexpr int colours_n = sizeof colours / sizeof colours[0];
 
 // Maps values between lo and hi onto pixels between from and to.
@@ -37,8 +36,8 @@ struct axis {
     double from, to;
     double at(double v) const {
         // Logarithms apart: hi / lo may overflow.
-        double share = log ? (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo))
-                           : (v - lo) / (hi - lo);
+        double share =
+            log ? (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo)) : (v - lo) / (hi - lo);
         return from + (to - from) * share;
     }
 };
@@ -61,8 +60,8 @@ std::vector<double> steps_for(bool degrees) {
 
 // The range of the finite values of every series, widened to whole steps
 // (the smallest step that needs no more than value_ticks_max intervals).
-value_range range_of(const std::vector<const std::vector<double>*>& data, bool degrees,
-                     double flat_margin, value_range none) {
+value_range range_of(const std::vector<const std::vector<double>*>& data, bool degrees, double flat_margin,
+                     value_range none) {
     double lo = INFINITY, hi = -INFINITY;
     for (const std::vector<double>* values : data)
         for (double v : *values)
@@ -117,8 +116,8 @@ bool overlapping(const plot_box& a, const plot_box& b) {
 bool labels_fit(const std::vector<double>& at, const axis& x, std::vector<plot_text>* labels) {
     labels->clear();
     for (double v : at) {
-        plot_text t{frequency_text(v), {x.at(v), phase_bottom + tick_length + 14}, TEXT_TICK,
-                    ANCHOR_MIDDLE, false};
+        plot_text t{
+            frequency_text(v), {x.at(v), phase_bottom + tick_length + 14}, TEXT_TICK, ANCHOR_MIDDLE, false};
         plot_box box = text_box(t);
         box.right += 6;
         if (!labels->empty() && overlapping(text_box(labels->back()), box)) return false;
@@ -164,8 +163,10 @@ void frequency_axis_add(bode_layout& p, const axis& x) {
             for (int m = 1; m <= 9; m++) {
                 double v = m * std::pow(10.0, d);
                 if (v < x.lo * (1 - 1e-12) || v > x.hi * (1 + 1e-12)) continue;
-                if (m == 1) decades.push_back(v);
-                else if (minors) minor.push_back(v);
+                if (m == 1)
+                    decades.push_back(v);
+                else if (minors)
+                    minor.push_back(v);
                 if (m == 1 || m == 2 || m == 5) one_two_five.push_back(v);
             }
         grid = decades;
@@ -192,7 +193,8 @@ void frequency_axis_add(bode_layout& p, const axis& x) {
             if (x.at(v) > b.left + 0.5 && x.at(v) < b.right - 0.5)
                 line_add(p, x.at(v), b.top, x.at(v), b.bottom, LINE_GRID);
     }
-    for (double v : labelled) line_add(p, x.at(v), phase_bottom, x.at(v), phase_bottom + tick_length, LINE_TICK);
+    for (double v : labelled)
+        line_add(p, x.at(v), phase_bottom, x.at(v), phase_bottom + tick_length, LINE_TICK);
     p.texts.insert(p.texts.end(), labels.begin(), labels.end());
 }
 
@@ -260,7 +262,8 @@ std::string frequency_text(double hertz, const char* unit) {
     int exponent = std::atoi(std::strchr(text, 'e') + 1);
     int group = int(std::floor(exponent / 3.0));
     const char* space = *unit != '\0' ? " " : "";
-    if (group < -4 || group > 4) std::snprintf(text, sizeof text, "%.4g%s%s", hertz, space, unit);
+    if (group < -4 || group > 4)
+        std::snprintf(text, sizeof text, "%.4g%s%s", hertz, space, unit);
     else
         std::snprintf(text, sizeof text, "%.4g%s%s%s", hertz / std::pow(10.0, 3 * group), space,
                       prefixes[group + 4], unit);
@@ -306,7 +309,8 @@ bode_layout bode_plot(const bode_input& in) {
     double middle = (panel_left + panel_right) / 2;
     text_add(p, in.title, middle, 28, TEXT_TITLE, ANCHOR_MIDDLE);
     text_add(p, "Frequency (Hz)", middle, phase_bottom + 46, TEXT_AXIS_TITLE, ANCHOR_MIDDLE);
-    text_add(p, in.db_title, 22, (magnitude_top + magnitude_bottom) / 2, TEXT_AXIS_TITLE, ANCHOR_MIDDLE, true);
+    text_add(p, in.db_title, 22, (magnitude_top + magnitude_bottom) / 2, TEXT_AXIS_TITLE, ANCHOR_MIDDLE,
+             true);
     text_add(p, "Phase (\xc2\xb0)", 22, (phase_top + phase_bottom) / 2, TEXT_AXIS_TITLE, ANCHOR_MIDDLE, true);
 
     for (std::size_t s = 0; s < in.series.size(); s++) {

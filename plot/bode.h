@@ -18,8 +18,8 @@ struct bode_series {
 };
 
 struct bode_input {
-    std::string title;     // the line above the plot
-    std::string db_title;  // the magnitude axis title: "Magnitude (dB re 1 V)"
+    std::string title;         // the line above the plot
+    std::string db_title;      // the magnitude axis title: "Magnitude (dB re 1 V)"
     std::vector<double> freq;  // ascending, from the first to the last point
     bool log_axis;             // a logarithmic frequency axis
     std::vector<bode_series> series;

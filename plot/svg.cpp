@@ -51,8 +51,8 @@ std::string curve_svg(const plot_curve& c) {
     if (c.points.size() == 1)
         return "<circle cx=\"" + number(c.points[0].x) + "\" cy=\"" + number(c.points[0].y) +
                "\" r=\"2.5\" fill=\"" + colour + "\"/>\n";
-    std::string s = "<polyline fill=\"none\" stroke=\"" + colour +
-                    "\" stroke-width=\"2\" stroke-linejoin=\"round\"";
+    std::string s =
+        "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-linejoin=\"round\"";
     if (series_dashed(c.series)) s += " stroke-dasharray=\"6,3\"";
     return s + " points=\"" + points_text(c.points) + "\"/>\n";
 }
@@ -83,10 +83,11 @@ std::string xml_escaped(const std::string& text) {
 
 std::string bode_svg(const bode_layout& p) {
     std::string w = number(p.width), h = number(p.height);
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-                    "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
-                    "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+        w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+        "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
     s += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
     // Grid first, then the frames and ticks over it, the curves over both.
     for (line_style style : {LINE_GRID_MINOR, LINE_GRID, LINE_FRAME, LINE_TICK}) {

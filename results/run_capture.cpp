@@ -3,12 +3,11 @@
 #include "results/run_capture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "analysis/run/analyze.h"
 #include "platform/message_box.h"
+#include "results/source_text.h"
 
 namespace zolmet {
 
@@ -58,9 +57,7 @@ scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward)
                          : DC_analyze_circuit(path, report_path.c_str());
         run.boxes = boxes.texts();
     }
-    std::ifstream in(report_path, std::ios::binary);
-    run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    in.close();
+    file_read(report_path.c_str(), &run.report);
     std::error_code error;
     std::filesystem::remove(report_path, error);
     return run;

@@ -4,8 +4,7 @@
 #include "results/source_text.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string_view>
 
 #include "analysis/model/tables.h"
@@ -81,11 +80,20 @@ std::string source_text::line_text(int line) const {
     return bytes.substr(start, end - start);
 }
 
+bool file_read(const char* path, std::string* bytes) {
+    FILE* in = std::fopen(path, "rb");
+    if (in == nullptr) return false;
+    bytes->clear();
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes->append(buffer, n);
+    bool read = !std::ferror(in);  // a directory opens, but cannot be read
+    std::fclose(in);
+    return read;
+}
+
 bool source_read(const char* path, source_text* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    if (!file_read(path, &text->bytes)) return false;
     const std::string& b = text->bytes;
     text->line_starts = {0};
     for (std::size_t i = 0; i < b.size(); i++)

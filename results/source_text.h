@@ -36,7 +36,11 @@ struct source_text {
     std::string line_text(int line) const;    // without its line end
 };
 
-// Reads the file at path; false when it cannot be read.
+// Reads the whole file at path into bytes; false when it cannot be read.
+bool file_read(const char* path, std::string* bytes);
+
+// Reads the file at path and cuts it as the reader does; false when it
+// cannot be read.
 bool source_read(const char* path, source_text* text);
 
 // For each stored element of the tables, the index of the piece it was read

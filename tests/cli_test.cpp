@@ -169,6 +169,9 @@ TEST(cli, check_exit_statuses_and_formats) {
     EXPECT_EQ(1, json.status);
     EXPECT_EQ(0u, json.out.rfind("[\n  {\n    \"file\": ", 0)) << json.out;
     EXPECT_EQ(1, run_tool({"check", "missing.cir"}, dir).status);
+    tool_run directory = run_tool({"check", "."}, dir);  // opens, but cannot be read
+    EXPECT_EQ(1, directory.status);
+    EXPECT_EQ(".: error: cannot read the file\n.: 1 error, 0 warnings\n", directory.out);
     const std::vector<std::vector<std::string>> usage = {
         {"check"}, {"check", "clean.cir", "50", "extra"}, {"check", "clean.cir", "abc"},
         {"check", "clean.cir", "--format", "xml"}};

@@ -16,7 +16,8 @@ using namespace zolmet;
 
 // A series over freq whose dB and phase fall steadily, with NaN at the
 // points given.
-bode_series falling(const std::string& label, const std::vector<double>& freq, std::set<std::size_t> gaps = {}) {
+bode_series falling(const std::string& label, const std::vector<double>& freq,
+                    std::set<std::size_t> gaps = {}) {
     bode_series s{label, {}, {}};
     for (std::size_t k = 0; k < freq.size(); k++) {
         bool gap = gaps.count(k) > 0;
@@ -90,13 +91,17 @@ TEST(plot, frequency_axis_labels) {
     const std::vector<row> rows = {
         {log_points(10, 1e5, 50), true, {"10", "100", "1k", "10k", "100k"}},
         {log_points(0.001, 1, 50), true, {"1m", "10m", "100m", "1"}},
-        {log_points(1e-3, 1e12, 50), true,
-         {"1m", "10m", "100m", "1", "10", "100", "1k", "10k", "100k", "1M", "10M", "100M", "1G", "10G", "100G", "1T"}},
-        {log_points(1e-9, 1e15, 50), true,
+        {log_points(1e-3, 1e12, 50),
+         true,
+         {"1m", "10m", "100m", "1", "10", "100", "1k", "10k", "100k", "1M", "10M", "100M", "1G", "10G",
+          "100G", "1T"}},
+        {log_points(1e-9, 1e15, 50),
+         true,
          {"1n", "100n", "10\xc2\xb5", "1m", "100m", "10", "1k", "100k", "10M", "1G", "100G", "10T", "1e+15"}},
-        {log_points(1e-300, 1e300, 50), true,
-         {"1e-300", "1e-250", "1e-200", "1e-150", "1e-100", "1e-50", "1", "1e+50", "1e+100", "1e+150", "1e+200",
-          "1e+250", "1e+300"}},
+        {log_points(1e-300, 1e300, 50),
+         true,
+         {"1e-300", "1e-250", "1e-200", "1e-150", "1e-100", "1e-50", "1", "1e+50", "1e+100", "1e+150",
+          "1e+200", "1e+250", "1e+300"}},
         {log_points(150, 1800, 20), true, {"200", "500", "1k"}},
         {log_points(1000, 1500, 20), true, {"1k", "1.1k", "1.2k", "1.3k", "1.4k", "1.5k"}},
         {{0, 1000, 3000}, false, {"0", "500", "1k", "1.5k", "2k", "2.5k", "3k"}},
@@ -169,25 +174,26 @@ TEST(plot, legend_has_an_entry_per_series) {
 
 TEST(plot, phase_is_unwrapped_across_the_half_turn) {
     const std::vector<std::pair<std::vector<double>, std::vector<double>>> rows = {
-        {{170, -170, -150}, {170, 190, 210}},
-        {{-170, 170}, {-170, -190}},
-        {{0, -180, 180}, {0, -180, -180}},
-        {{90, -90}, {90, -90}},
+        {{170, -170, -150}, {170, 190, 210}},        {{-170, 170}, {-170, -190}},
+        {{0, -180, 180}, {0, -180, -180}},           {{90, -90}, {90, -90}},
         {{179, NAN, -179, 0}, {179, NAN, 181, 360}},
     };
     for (const auto& [phase, unwrapped] : rows) {
         std::vector<double> got = phase_unwrapped(phase);
         ASSERT_EQ(unwrapped.size(), got.size());
         for (std::size_t k = 0; k < got.size(); k++) {
-            if (std::isnan(unwrapped[k])) EXPECT_TRUE(std::isnan(got[k]));
-            else EXPECT_DOUBLE_EQ(unwrapped[k], got[k]) << k;
+            if (std::isnan(unwrapped[k]))
+                EXPECT_TRUE(std::isnan(got[k]));
+            else
+                EXPECT_DOUBLE_EQ(unwrapped[k], got[k]) << k;
         }
     }
 }
 
 TEST(plot, tick_texts) {
     const std::vector<std::pair<double, std::string>> frequencies = {
-        {0, "0"}, {1, "1"}, {999.99999, "1k"}, {1500, "1.5k"}, {2e-4, "200\xc2\xb5"}, {1e9, "1G"}, {1e14, "100T"}, {1e15, "1e+15"}, {1e16, "1e+16"}, {2.5e-13, "2.5e-13"},
+        {0, "0"},    {1, "1"},       {999.99999, "1k"}, {1500, "1.5k"},  {2e-4, "200\xc2\xb5"},
+        {1e9, "1G"}, {1e14, "100T"}, {1e15, "1e+15"},   {1e16, "1e+16"}, {2.5e-13, "2.5e-13"},
     };
     for (const auto& [hertz, text] : frequencies) EXPECT_EQ(text, frequency_text(hertz)) << hertz;
     EXPECT_EQ("15.92 kHz", frequency_text(15915.494, "Hz"));
@@ -207,7 +213,9 @@ TEST(plot, svg_writer) {
     in.title = "a<b & \"c\"";
     in.series[0] = falling("v(1,1)", freq, {1, 3});
     std::string svg = bode_svg(bode_plot(in));
-    EXPECT_EQ(0u, svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_EQ(
+        0u,
+        svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_NE(std::string::npos, svg.find(">a&lt;b &amp; &quot;c&quot;</text>"));
     EXPECT_EQ(svg.size() - 7, svg.find("</svg>\n"));
     EXPECT_NE(std::string::npos, svg.find("<circle "));

@@ -38,9 +38,12 @@ std::vector<csv_row> csv_parse(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); i++) {
         char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',' || c == '\n') {
@@ -119,7 +122,8 @@ std::map<std::string, std::string> first_terminals(const std::string& descriptio
 // them, are the report's text; an element that runs against its branch has
 // the branch current with the other sign.
 TEST(sweep_cli, values_are_the_ac_reports_values) {
-    for (const std::string& circuit : {golden_dir + "full_rlc.cir", golden_dir + "full_ladder.cir", divider}) {
+    for (const std::string& circuit :
+         {golden_dir + "full_rlc.cir", golden_dir + "full_ladder.cir", divider}) {
         const std::string& name = circuit;
         std::string dir = scratch_dir();
         const std::vector<std::string> freqs = {"50", "150", "250"};
@@ -144,7 +148,8 @@ TEST(sweep_cli, values_are_the_ac_reports_values) {
             const std::vector<std::string>& chain = branches[0][b].words;
             for (std::size_t w = 1; w < chain.size(); w += 2) {
                 std::string element = chain[w];
-                std::string own = element.rfind("W_", 0) == 0 || element.rfind("R_", 0) == 0 ? element.substr(2) : element;
+                std::string own =
+                    element.rfind("W_", 0) == 0 || element.rfind("R_", 0) == 0 ? element.substr(2) : element;
                 sweep_args.push_back("i(" + element + ")");
                 element_branch.push_back({element, int(b)});
                 element_sign.push_back(first[own] == chain[w - 1] ? +1 : -1);
@@ -157,7 +162,8 @@ TEST(sweep_cli, values_are_the_ac_reports_values) {
         for (std::size_t k = 0; k < freqs.size(); k++) {
             EXPECT_EQ(freqs[k], table[k + 1][0]);
             for (const auto& [t, n] : terminal_node) {
-                double re = column(table, "v(" + t + ") re (V)")[k], im = column(table, "v(" + t + ") im (V)")[k];
+                double re = column(table, "v(" + t + ") re (V)")[k],
+                       im = column(table, "v(" + t + ") im (V)")[k];
                 EXPECT_EQ(nodes[k][n].re, printed(re)) << name << " v(" << t << ") at " << freqs[k];
                 EXPECT_EQ(nodes[k][n].im, printed(im)) << name << " v(" << t << ") at " << freqs[k];
             }
@@ -167,8 +173,10 @@ TEST(sweep_cli, values_are_the_ac_reports_values) {
                 double im = column(table, "i(" + element + ") im (A)")[k];
                 const listed_value& listed = branches[k][b];
                 bool along = element_sign[e] == +1;
-                EXPECT_EQ(along ? listed.re : sign_flipped(listed.re), printed(re)) << name << " i(" << element << ")";
-                EXPECT_EQ(along ? listed.im : sign_flipped(listed.im), printed(im)) << name << " i(" << element << ")";
+                EXPECT_EQ(along ? listed.re : sign_flipped(listed.re), printed(re))
+                    << name << " i(" << element << ")";
+                EXPECT_EQ(along ? listed.im : sign_flipped(listed.im), printed(im))
+                    << name << " i(" << element << ")";
             }
         }
     }
@@ -183,8 +191,9 @@ TEST(sweep_cli, rc_low_pass_corner) {
     std::string dir = scratch_dir();
     file_write(dir + "/rc.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\nG1 1,1\n");
     const double corner = 1 / (2 * 3.141592653589793 * 1000 * 1e-6);
-    tool_run r =
-        run_tool({"sweep", "rc.cir", text_of(corner / 100), text_of(corner * 100), "5", "--probe", "v(2,2)", "--csv", "rc.csv"}, dir);
+    tool_run r = run_tool({"sweep", "rc.cir", text_of(corner / 100), text_of(corner * 100), "5", "--probe",
+                           "v(2,2)", "--csv", "rc.csv"},
+                          dir);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_EQ("", r.out);
     EXPECT_EQ("", r.err) << "no progress line when standard error is no terminal";
@@ -203,14 +212,16 @@ TEST(sweep_cli, rc_low_pass_corner) {
 // 1/(2 pi sqrt(LC)) at E/R, in phase with the source.
 TEST(sweep_cli, series_rlc_peak) {
     std::string dir = scratch_dir();
-    file_write(dir + "/rlc.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 10\nL1 2,2 3,2 10e-3\nC1 3,2 3,1 1e-6\nW1 3,1 1,1\nG1 1,1\n");
+    file_write(dir + "/rlc.cir",
+               "E1 1,2 1,1 1\nR1 1,2 2,2 10\nL1 2,2 3,2 10e-3\nC1 3,2 3,1 1e-6\nW1 3,1 1,1\nG1 1,1\n");
     const double resonance = 1 / (2 * 3.141592653589793 * std::sqrt(10e-3 * 1e-6));
-    tool_run r = run_tool(
-        {"sweep", "rlc.cir", text_of(resonance / 10), text_of(resonance * 10), "201", "--probe", "i(R1)", "--csv", "-"},
-        dir);
+    tool_run r = run_tool({"sweep", "rlc.cir", text_of(resonance / 10), text_of(resonance * 10), "201",
+                           "--probe", "i(R1)", "--csv", "-"},
+                          dir);
     ASSERT_EQ(0, r.status) << r.err;
     std::vector<csv_row> table = csv_parse(r.out);
-    std::vector<double> freq = column(table, "frequency (Hz)"), current = column(table, "i(R1) magnitude (A)");
+    std::vector<double> freq = column(table, "frequency (Hz)"),
+                        current = column(table, "i(R1) magnitude (A)");
     ASSERT_EQ(201u, current.size());
     std::size_t peak = 0;
     for (std::size_t k = 1; k < current.size(); k++)
@@ -231,8 +242,8 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
     std::string dir = scratch_dir();
     file_write(dir + "/lc.cir", lc_loop);
     const double resonance = 1 / (2 * 3.141592653589793 * std::sqrt(10e-3 * 1e-6));
-    tool_run r = run_tool({"sweep", "lc.cir", text_of(resonance / 100), text_of(resonance * 100), "5", "--probe",
-                           "v(2,2)", "i(L1)", "--csv", "lc.csv", "--svg", "lc.svg"},
+    tool_run r = run_tool({"sweep", "lc.cir", text_of(resonance / 100), text_of(resonance * 100), "5",
+                           "--probe", "v(2,2)", "i(L1)", "--csv", "lc.csv", "--svg", "lc.svg"},
                           dir);
     EXPECT_EQ(1, r.status);
     std::vector<csv_row> table = csv_parse(file_read(dir + "/lc.csv"));
@@ -253,11 +264,13 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
     // 0 Hz ends at the inductor's value; the node voltages are kept where
     // only the mesh system fails.
     file_write(dir + "/huge.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 1\nL1 2,2 2,1 1e300\nW1 2,1 1,1\nG1 1,1\n");
-    tool_run ends = run_tool({"sweep", "lc.cir", "0", "10", "2", "--lin", "--probe", "v(2,2)", "--csv", "/dev/null"}, dir);
+    tool_run ends = run_tool(
+        {"sweep", "lc.cir", "0", "10", "2", "--lin", "--probe", "v(2,2)", "--csv", "/dev/null"}, dir);
     EXPECT_EQ(1, ends.status);
-    EXPECT_EQ("zolmet sweep: warning: at 0 Hz the run ended early (L1 divides by zero or overflows (check "
-              "its value and the frequency)); no value for v(2,2)\n",
-              ends.err);
+    EXPECT_EQ(
+        "zolmet sweep: warning: at 0 Hz the run ended early (L1 divides by zero or overflows (check "
+        "its value and the frequency)); no value for v(2,2)\n",
+        ends.err);
     tool_run mesh = run_tool({"sweep", "huge.cir", "1e-300", "1e10", "2", "--probe", "v(2,2)", "i(R1)"}, dir);
     EXPECT_EQ(1, mesh.status);
     table = csv_parse(mesh.out);
@@ -265,9 +278,10 @@ TEST(sweep_cli, point_without_solution_is_a_gap_with_one_warning) {
     EXPECT_EQ("1e+10", table[2][0]);
     EXPECT_EQ("1", table[2][1]) << "the node voltage at the inductor's end";
     EXPECT_EQ("", table[2][6]);
-    EXPECT_EQ("zolmet sweep: warning: at 1e+10 Hz the run ended early (L1 divides by zero or overflows "
-              "(check its value and the frequency)); no value for i(R1)\n",
-              mesh.err);
+    EXPECT_EQ(
+        "zolmet sweep: warning: at 1e+10 Hz the run ended early (L1 divides by zero or overflows "
+        "(check its value and the frequency)); no value for i(R1)\n",
+        mesh.err);
 }
 
 // Each case fails before anything is written, naming the problem on the
@@ -281,25 +295,38 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         {{"c.cir", "-10", "1000", "5", "--lin", "--probe", "v(2,2)"}, "FROM must not be negative"},
         {{"c.cir", "1000", "10", "5", "--probe", "v(2,2)"}, "TO must be above FROM"},
         {{"c.cir", "10", "10", "5", "--lin", "--probe", "v(2,2)"}, "TO must be above FROM"},
-        {{"c.cir", "1k", "10k", "5", "--probe", "v(2,2)"}, "FROM and TO must be plain decimal numbers of hertz"},
-        {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"}, "FROM and TO must be plain decimal numbers of hertz"},
-        {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
-        {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
-        {{"c.cir", "10", "1000", "1000001", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
-        {{"c.cir", "10", "1000", "-3", "--probe", "v(2,2)"}, "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "1k", "10k", "5", "--probe", "v(2,2)"},
+         "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"},
+         "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "1000001", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 1000000"},
+        {{"c.cir", "10", "1000", "-3", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 1000000"},
         {{"c.cir", "10", "1000", "5"}, "--probe names what to follow"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2"}, "a probe is v(x,y), v(NAME) or i(NAME), not v(2,2"},
-        {{"c.cir", "10", "1000", "5", "--probe", "p(R1)"}, "a probe is v(x,y), v(NAME) or i(NAME), not p(R1)"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2"},
+         "a probe is v(x,y), v(NAME) or i(NAME), not v(2,2"},
+        {{"c.cir", "10", "1000", "5", "--probe", "p(R1)"},
+         "a probe is v(x,y), v(NAME) or i(NAME), not p(R1)"},
         {{"c.cir", "10", "1000", "5", "--probe", "v()"}, "a probe is v(x,y), v(NAME) or i(NAME), not v()"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(9,9)"}, "c.cir has no terminal or element 9,9 (probe v(9,9))"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(9,9)"},
+         "c.cir has no terminal or element 9,9 (probe v(9,9))"},
         {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "I(R9)"}, "c.cir has no element R9 (probe i(R9))"},
         {{"c.cir", "10", "1000", "5", "--probe", "i(2,2)"}, "c.cir has no element 2,2 (probe i(2,2))"},
         {{"twice.cir", "10", "1000", "5", "--probe", "i(R1)"}, "several elements are named R1 (probe i(R1))"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "-", "--csv", "-"}, "the table and the plot cannot both go to"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "-", "--csv", "-"},
+         "the table and the plot cannot both go to"},
         {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--log"}, "unknown option --log"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "./c.cir"}, "./c.cir is the circuit description c.cir"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "link.cir"}, "link.cir is the circuit description c.cir"},
-        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "x", "--svg", "x"}, "the table and the plot need two files"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "./c.cir"},
+         "./c.cir is the circuit description c.cir"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--svg", "link.cir"},
+         "link.cir is the circuit description c.cir"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "--csv", "x", "--svg", "x"},
+         "the table and the plot need two files"},
         {{"c.cir", "10", "1000", "5", "--probe"}, "--probe needs a value"},
     };
     for (const auto& [case_args, problem] : cases) {
@@ -315,7 +342,8 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         EXPECT_EQ(2, r.status) << shown;
         EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find(problem)) << shown << ": " << r.err;
-        EXPECT_NE(std::string::npos, r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
+        EXPECT_NE(std::string::npos,
+                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
             << shown << ": " << r.err;
         EXPECT_EQ("", r.out) << shown;
         EXPECT_FALSE(fs::exists(dir + "/out.csv")) << shown;
@@ -333,19 +361,22 @@ TEST(sweep_cli, run_problems_exit_1) {
     EXPECT_EQ(1, missing.status);
     EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
 
-    tool_run floating = run_tool(
-        {"sweep", golden_dir + "full_floating.cir", "10", "100", "2", "--probe", "i(R3)", "v(R3)", "--csv", "f.csv"}, dir);
+    tool_run floating = run_tool({"sweep", golden_dir + "full_floating.cir", "10", "100", "2", "--probe",
+                                  "i(R3)", "v(R3)", "--csv", "f.csv"},
+                                 dir);
     EXPECT_EQ(1, floating.status);
-    EXPECT_EQ("zolmet sweep: v(R3) has no voltage: a terminal of the element has no path to ground\n", floating.err);
+    EXPECT_EQ("zolmet sweep: v(R3) has no voltage: a terminal of the element has no path to ground\n",
+              floating.err);
     EXPECT_FALSE(fs::exists(dir + "/f.csv"));
 
     file_write(dir + "/lc.cir", lc_loop);
-    tool_run unwritable =
-        run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--svg", "no/such/dir/plot.svg"}, dir);
+    tool_run unwritable = run_tool(
+        {"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--svg", "no/such/dir/plot.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
     EXPECT_EQ("zolmet sweep: cannot open no/such/dir/plot.svg for writing\n", unwritable.err);
 
-    tool_run full = run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--csv", "/dev/full"}, dir);
+    tool_run full =
+        run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--csv", "/dev/full"}, dir);
     EXPECT_EQ(1, full.status);
     EXPECT_EQ("zolmet sweep: cannot write /dev/full\n", full.err);
 
@@ -357,8 +388,8 @@ TEST(sweep_cli, run_problems_exit_1) {
 // The README's plot of examples/filter.cir is what the tool draws today.
 TEST(sweep_cli, example_plot_is_up_to_date) {
     std::string dir = scratch_dir();
-    tool_run r = run_tool({"sweep", ZOLMET_EXAMPLES_DIR "/filter.cir", "10", "100000", "401", "--probe", "v(3,2)",
-                           "v(R1)", "v(L1)", "--svg", "filter.svg"},
+    tool_run r = run_tool({"sweep", ZOLMET_EXAMPLES_DIR "/filter.cir", "10", "100000", "401", "--probe",
+                           "v(3,2)", "v(R1)", "v(L1)", "--svg", "filter.svg"},
                           dir);
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_TRUE(file_read(dir + "/filter.svg") == file_read(ZOLMET_EXAMPLES_DIR "/filter.svg"))

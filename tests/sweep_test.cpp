@@ -35,7 +35,7 @@ ac_values values_left(run_stage reached, std::vector<std::string> boxes) {
 // Bit for bit: the same doubles, -0 and +0 told apart.
 void expect_same(const std::vector<phasor>& a, const std::vector<phasor>& b, const std::string& what) {
     ASSERT_EQ(a.size(), b.size()) << what;
-    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
+    if (!a.empty()) EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
 }
 
 const std::string lc_loop =
@@ -96,7 +96,8 @@ TEST(sweep, each_solve_leaves_what_the_ac_run_leaves) {
             expect_same(run.node_voltages, solved.node_voltages, what + ": node voltages");
             expect_same(run.branch_currents, solved.branch_currents, what + ": branch currents");
             ASSERT_LE(read_boxes, run.boxes.size()) << what;
-            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown) << what;
+            EXPECT_EQ(std::vector<std::string>(run.boxes.begin() + read_boxes, run.boxes.end()), shown)
+                << what;
         }
     }
 }

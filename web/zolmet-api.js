@@ -3,6 +3,7 @@
 //   const z = await loadZolmet();
 //   const { report, reportBytes, boxes, status } = await z.dc(cirText);
 //   await z.ac(cirText, freq);
+//   const svg = await z.draw(cirText, { mode: 'dc' });
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -14,6 +15,8 @@ import createZolmetModule from './zolmet.js';
 
 const CIRCUIT_FILE = '/circuit.cir';
 const REPORT_FILE = '/report.txt';
+const PICTURE_FILE = '/drawing.svg';
+const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
 
@@ -32,12 +35,14 @@ function file_take(fs, path) {
   return bytes;
 }
 
-// A frequency as the tool takes it: a finite decimal number.
+// A frequency as the tool takes it: a plain decimal number, finite and not
+// negative (a negative one would only flip the sign of every imaginary
+// part); null for any other text.
 export function frequency_of(text) {
-  const s = String(text).trim();
+  const s = String(text).trimStart();
   if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(s)) return null;
   const freq = Number(s);
-  return Number.isFinite(freq) ? freq : null;
+  return Number.isFinite(freq) && freq >= 0 ? freq : null;
 }
 
 export async function loadZolmet() {
@@ -53,8 +58,9 @@ export async function loadZolmet() {
     };
   }
 
-  // One run: the description written to the memory file system, the boxes
-  // collected as the analysis shows them, the report read back.
+  // One call of entry(circuit file, output file, ...extra_args): the
+  // description written to the memory file system, the boxes collected as
+  // the analysis shows them, the output file read back.
   function run(entry, text, extra_types, extra_args, output) {
     m.FS.writeFile(CIRCUIT_FILE, typeof text === 'string' ? new TextEncoder().encode(text) : text);
     const boxes = [];
@@ -71,7 +77,7 @@ export async function loadZolmet() {
 
   function ac_frequency(freq) {
     const f = typeof freq === 'number' ? freq : frequency_of(freq);
-    if (f === null || !Number.isFinite(f)) throw new RangeError(`not a frequency: ${freq}`);
+    if (f === null || !Number.isFinite(f) || f < 0) throw new RangeError(`not a frequency: ${freq}`);
     return f;
   }
 
@@ -86,5 +92,20 @@ export async function loadZolmet() {
     return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
   }
 
-  return { dc: serialised(dc), ac: serialised(ac) };
+  // The SVG of the drawing: the circuit as read (mode 'circuit'), or with
+  // the results of a DC run ('dc') or an AC run at freq ('ac'). name is the
+  // legend's file name; columns and rows the smallest grid to show; boxes,
+  // when an array, receives the texts of the boxes shown meanwhile.
+  function draw(text, { mode = 'circuit', freq = 0, name = '', columns = 0, rows = 0, boxes = null } = {}) {
+    const kind = DRAW_MODES[mode];
+    if (kind === undefined) throw new RangeError(`not a drawing mode: ${mode}`);
+    const f = mode === 'ac' ? ac_frequency(freq) : 0;
+    const drawn = run('zolmet_draw', text, ['string', 'number', 'number', 'string', 'number', 'number'],
+                      [REPORT_FILE, kind, f, name, columns, rows], PICTURE_FILE);
+    file_take(m.FS, REPORT_FILE);
+    if (Array.isArray(boxes)) boxes.push(...drawn.boxes);
+    return new TextDecoder().decode(drawn.output);
+  }
+
+  return { dc: serialised(dc), ac: serialised(ac), draw: serialised(draw) };
 }

@@ -1,9 +1,12 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
-// DC or AC run of a description in the module's memory file system, with
-// every message box handed to the page as it is shown.
+// DC or AC run of a description in the module's memory file system, or its
+// drawing, with every message box handed to the page as it is shown.
 #include <emscripten.h>
 
+#include <cstdio>
+
 #include "analysis/run/analyze.h"
+#include "drawing/drawing.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -34,4 +37,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_ac(const char* file_in, const char* f
                                               double freq) {
     zolmet::set_box_presenter(present_to_page);
     return zolmet::AC_analyze_circuit(file_in, file_out, freq);
+}
+
+// The drawing of a description: the circuit as read (mode 0), or with the
+// results of a DC run (1) or an AC run at freq (2), whose report goes to
+// the scratch file report_file. name is the legend's file name; columns
+// and rows the smallest grid to show. Writes the SVG to file_out; returns
+// the run's status (0 complete, 1 ended early), or 1 when the picture could
+// not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char* file_out,
+                                                const char* report_file, int mode, double freq,
+                                                const char* name, int columns, int rows) {
+    zolmet::set_box_presenter(present_to_page);
+    int status = mode == 0   ? zolmet::circuit_read(file_in)
+                 : mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
+                             : zolmet::AC_analyze_circuit(file_in, report_file, freq);
+    zolmet::drawing_options options;
+    options.circuit_name = name;
+    options.results = mode != 0;
+    options.freq = freq;
+    options.columns = columns;
+    options.rows = rows;
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    int failed = zolmet::drawing_write(fp, options);
+    return (std::fclose(fp) != 0 || failed) ? 1 : status;
 }

@@ -53,9 +53,12 @@ run_stage AC_sweep_solve(double freq) {
         anal = ANAL_AC;
         omega = omega_of(freq);
         fp_debug = nullptr;
-        if (AC_modified_node_analysis() == 1) reached = STAGE_TOPOLOGY;
-        else if (AC_mesh_analysis() == 1) reached = STAGE_NODE_ANALYSIS;
-        else reached = STAGE_MESH_ANALYSIS;
+        if (AC_modified_node_analysis() == 1)
+            reached = STAGE_TOPOLOGY;
+        else if (AC_mesh_analysis() == 1)
+            reached = STAGE_NODE_ANALYSIS;
+        else
+            reached = STAGE_MESH_ANALYSIS;
     });
     return reached;
 }

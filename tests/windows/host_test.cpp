@@ -422,12 +422,10 @@ int case_terminate(const char* dll, const std::string& circuit) {
     CloseHandle(process.hProcess);
     check(status == static_cast<DWORD>(zolmet::TERMINATE_STATUS),
           "exit status " + std::to_string(status));
-    const std::string expected =
-        box_title + '\x01' + with_crlf(exception_text) + '\x01' + "11\n";
+    const std::string expected = box_title + '\x01' + exception_text + '\x01' + "11\n";
     std::string seen = file_read(box_file);
     DeleteFileA(box_file.c_str());
-    check(seen == expected || seen == box_title + '\x01' + exception_text + '\x01' + "11\n",
-          "the exception's box: " + seen);
+    check(seen == expected, "the exception's box, once: " + seen);
     return failures == 0 ? 0 : 1;
 }
 

@@ -19,9 +19,9 @@ export const NAME_MAX = 9;
 export const METER_NAME_MAX = 7;
 export const VALUE_MAX = 22;
 
-// Grid coordinates are one character each: columns and rows 1 to 9, then
-// A to Z.
-export const COORDINATES = '123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ';
+// Grid coordinates are one character each, counted as the drawing counts
+// them: 1 to 9, then on in character order (: ; < = > ? @ A B ...) up to ~.
+export const COORDINATES = Array.from({ length: 126 - 49 + 1 }, (_, i) => String.fromCharCode(49 + i)).join('');
 
 export function point_name(column, row) {
   return `${COORDINATES[column - 1]},${COORDINATES[row - 1]}`;
@@ -201,4 +201,13 @@ export function grid_extent(text, columns, rows) {
     }
   }
   return { columns: c, rows: r };
+}
+
+// The grid an opened description is edited on: every point it uses and one
+// free column and row beyond them; the default grid for one without
+// elements on grid points.
+export function grid_fitted(text, default_size) {
+  const used = grid_extent(text, 0, 0);
+  if (used.columns === 0) return { columns: default_size, rows: default_size };
+  return { columns: Math.min(used.columns + 1, COORDINATES.length), rows: Math.min(used.rows + 1, COORDINATES.length) };
 }

@@ -4,8 +4,6 @@
 // finds what was pointed at and marks the drawing with classes; what a
 // click does is the studio's (the handlers given to grid_attach).
 
-import { COORDINATES } from './circuit.js';
-
 const MARKS = '[data-point], [data-terminal], [data-element], [data-mesh]';
 
 // The parts of the circuit a drawing mark stands for, as the report's keys
@@ -68,15 +66,4 @@ export function grid_mark(container, { cursor, pending, selected, keys }) {
 // null for any other key.
 export function cursor_step(key) {
   return { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] }[key] ?? null;
-}
-
-// The grid points alone, for a module built without the drawing.
-export function grid_points_svg(columns, rows) {
-  const step = 40;
-  const points = [];
-  for (let row = rows; row >= 1; row--)
-    for (let column = 1; column <= columns; column++)
-      points.push(`<circle class="grid-point" data-point="${COORDINATES[column - 1]},${COORDINATES[row - 1]}" ` +
-        `cx="${column * step}" cy="${(rows - row + 1) * step}" r="3"/>`);
-  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${(columns + 1) * step} ${(rows + 1) * step}">${points.join('')}</svg>`;
 }

@@ -6,9 +6,9 @@ import { loadZolmet, frequency_of } from './zolmet-api.js';
 import { store_create } from './state.js';
 import {
   KINDS, COORDINATES, circuit_parse, element_add, element_change, element_find, element_moved,
-  element_remove, field_refusal, grid_extent, listing_name, point_name, point_place,
+  element_remove, field_refusal, grid_extent, grid_fitted, listing_name, point_name, point_place,
 } from './circuit.js';
-import { grid_attach, grid_mark, grid_points_svg, cursor_step, mark_keys } from './grid.js';
+import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
 import { report_render } from './report.js';
 import { boxes_show } from './dialog.js';
 import {
@@ -118,13 +118,13 @@ async function run(mode) {
     freq = frequency_of($('frequency').value);
     $('frequency').setAttribute('aria-invalid', String(freq === null));
     if (freq === null) {
-      status_show('The frequency is a decimal number of hertz, such as 50.');
+      status_show('The frequency is a plain decimal number of hertz, 0 or more, such as 50.');
       $('frequency').focus();
       return;
     }
   }
   const result = mode === 'dc' ? await zolmet.dc(s.text) : await zolmet.ac(s.text, freq);
-  const svg = zolmet.draw ? await zolmet.draw(s.text, { mode, freq }) : '';
+  const svg = await zolmet.draw(s.text, { mode, freq, name: s.name, columns: s.columns, rows: s.rows });
   store.update({ run: { mode, freq, text: s.text, result, svg }, pinned: [] }, { record: false });
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   status_show(result.status === 0 ? `${what}: the report is complete.` : `${what}: the run ended early.`);
@@ -141,9 +141,9 @@ let draw_ticket = 0;
 
 async function drawing_render(s) {
   const ticket = ++draw_ticket;
-  let svg = grid_points_svg(s.columns, s.rows);
-  if (zolmet.draw)
-    svg = results_current(s) ? s.run.svg : await zolmet.draw(s.text, { mode: 'circuit', columns: s.columns, rows: s.rows });
+  const svg = results_current(s)
+    ? s.run.svg
+    : await zolmet.draw(s.text, { mode: 'circuit', name: s.name, columns: s.columns, rows: s.rows });
   if (ticket !== draw_ticket) return;  // a newer drawing is on its way
   drawn_svg = svg;
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
@@ -151,9 +151,34 @@ async function drawing_render(s) {
   picture.removeAttribute('height');
   picture.setAttribute('role', 'img');
   picture.setAttribute('aria-label', 'The circuit drawn on its grid');
-  $('drawing').replaceChildren(document.importNode(picture, true));
+  const view = $('drawing');
+  // Row 1 is at the bottom: a view that was at the bottom stays there.
+  const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
+  view.replaceChildren(document.importNode(picture, true));
+  picture_size(view.firstChild);
+  if (at_bottom) view.scrollTop = view.scrollHeight;
   marks_render(store.get());
 }
+
+// The drawing fills its pane, but its text never shrinks below a readable
+// size (a little smaller on a phone, held close) nor grows past a
+// comfortable one: a large grid scrolls instead.
+const DRAWING_SCALE_MIN = 0.75;
+const DRAWING_SCALE_MIN_NARROW = 0.6;
+const NARROW_PANE = 480;
+const DRAWING_SCALE_MAX = 1.25;
+
+function picture_size(picture) {
+  const natural = picture.viewBox.baseVal.width;
+  if (!natural) return;
+  const pane = $('drawing').clientWidth;
+  const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : DRAWING_SCALE_MIN;
+  const width = Math.min(Math.max(pane, natural * smallest), natural * DRAWING_SCALE_MAX);
+  picture.style.width = `${width}px`;
+}
+window.addEventListener('resize', () => {
+  if ($('drawing').firstChild) picture_size($('drawing').firstChild);
+});
 
 function marks_render(s) {
   const element = s.selection && element_find(s.text, s.selection);
@@ -245,10 +270,14 @@ $('open-file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   if (!file) return;
   const text = await file_read(file);
-  const s = store.get();
-  store.update({ text, name: file.name, selection: null, pending: null, ...grid_extent(text, s.columns, s.rows) });
+  store.update({ text, name: file.name, selection: null, pending: null, ...grid_fitted(text, GRID_DEFAULT) });
   event.target.value = '';
   status_show(`Opened ${file.name}.`);
+  // What the reader says of the description (unknown kinds, lines it
+  // skips) is shown as it is opened, not only at the next run.
+  const boxes = [];
+  await zolmet.draw(text, { boxes });
+  await boxes_show($('message'), boxes);
 });
 $('save').addEventListener('click', () => {
   const name = save_name($('file-name').value);

@@ -79,7 +79,7 @@ after(async () => {
 });
 
 const by = (id) => page.getByTestId(id);
-const point = (name) => page.locator(`[data-testid="drawing"] [data-point="${name}"]`);
+const point = (name) => page.locator(`[data-testid="drawing"] [data-point="${name}"]`).first();
 
 // A click where a user would click: the middle of the grid point on screen
 // (a terminal's dot may lie over it).
@@ -140,6 +140,7 @@ test('the drawing and the report point at each other', async () => {
   assert.ok(lit_text.includes('term 3,2:  [R1  2,2] [R2  3,1] [R_V2 2,2]'), lit_text.join('|'));
   assert.ok(lit_text.includes('node  2: +3.189426e+00  3,2'), 'the node voltage row of its node');
   assert.ok(lit_text.includes('term 3,2 +I2+I3-I4=0'), 'its current law');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-linked.png') });
 
   const mesh_row = page.locator('[data-testid="report"] [data-keys="m:1"]').first();
   await mesh_row.hover();
@@ -189,6 +190,26 @@ test('opening a description with an unknown element shows the warning as a modal
   assert.equal(await by('file-name').inputValue(), 'divider.cir');
 });
 
+async function download_of(button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), by(button).click()]);
+  return { name: download.suggestedFilename(), text: readFileSync(await download.path(), 'utf8') };
+}
+
+test('save and the exports download the description, the report and the drawing', async () => {
+  await by('run-dc').click();
+  await by('message-ok').click();
+  const saved = await download_of('save');
+  assert.deepEqual(saved, { name: 'divider.cir', text: readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8') });
+  await by('file-name').fill('bridge');
+  await by('file-name').press('Tab');
+  assert.equal((await download_of('save')).name, 'bridge.cir', '.cir added to a name without a dot');
+  const report = await download_of('export-report');
+  assert.deepEqual(report, { name: 'bridge-dc.txt', text: readFileSync(join(golden, 'divider.dc.out'), 'utf8') });
+  const drawing = await download_of('export-svg');
+  assert.equal(drawing.name, 'bridge-dc.svg');
+  assert.match(drawing.text, /data-terminal="3,2"[^>]*data-voltage="\+3\.189426e\+00"/);
+});
+
 test('editing the text redraws the drawing; a reload keeps the circuit', async () => {
   await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 5\nG1 1,1\n');
   await page.locator('[data-testid="drawing"] [data-element="R1"]').waitFor();
@@ -223,7 +244,8 @@ test('nothing is cut off at a phone width and at 200 % zoom; no request leaves t
     await page.setViewportSize({ width, height });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(overflow <= 0, `${name}: the page is ${overflow} px wider than the window`);
-    await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-${name}.png`), fullPage: name !== '1280' });
+    await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-${name}.png`) });
+    if (name !== '1280') await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-${name}-page.png`), fullPage: true });
   }
   assert.deepEqual(outside_requests, []);
   assert.deepEqual(page_errors, []);

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   circuit_parse, element_add, element_change, element_moved, element_remove, field_refusal,
-  grid_extent, listing_name, name_next, point_place,
+  grid_extent, grid_fitted, listing_name, name_next, point_place,
 } from '../page/circuit.js';
 import { report_sections } from '../page/report.js';
 
@@ -38,14 +38,17 @@ test('names are the first free number of their kind', () => {
   assert.equal(name_next('', 'C'), 'C1');
 });
 
-test('moves stay on the grid; points past 9 are named by letters', () => {
+test('moves stay on the grid; points past 9 are named in character order', () => {
   const [e] = circuit_parse('R1 1,1 2,1 5\n').elements;
   assert.deepEqual(element_moved(e, 9, 9, 0, 1), { a: '1,2', b: '2,2' });
   assert.equal(element_moved(e, 9, 9, -1, 0), null);
-  assert.deepEqual(element_moved(e, 10, 9, 8, 0), { a: '9,1', b: 'A,1' });
-  assert.deepEqual(point_place('A,B'), { column: 10, row: 11 });
+  assert.deepEqual(element_moved(e, 10, 9, 8, 0), { a: '9,1', b: ':,1' });
+  assert.deepEqual(point_place('A,B'), { column: 17, row: 18 });
+  assert.equal(point_place('0,1'), null);
   assert.equal(point_place('12'), null);
-  assert.deepEqual(grid_extent('R1 1,1 C,2 5\n', 9, 9), { columns: 12, rows: 9 });
+  assert.deepEqual(grid_extent('R1 1,1 C,2 5\n', 9, 9), { columns: 19, rows: 9 });
+  assert.deepEqual(grid_fitted('R1 1,1 3,2 5\nR2 x y 1\n', 9), { columns: 4, rows: 3 });
+  assert.deepEqual(grid_fitted('# nothing on the grid\nR2 x y 1\n', 9), { columns: 9, rows: 9 });
 });
 
 test('names and values the reader would refuse are refused before they reach the text', () => {

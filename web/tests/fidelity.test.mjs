@@ -78,6 +78,32 @@ test('calls asked for together are run one after the other, each with its own bo
   assert.match(b.report, /\*\*\* AC ANALYSIS, FREQ=50\n/);
 });
 
-test('a frequency that is not a finite decimal number is refused', async () => {
-  for (const freq of ['', '5O', 'Infinity', '0x10', NaN]) await assert.rejects(z.ac('G1 1,1\n', freq), RangeError);
+test('a frequency the tool would refuse is refused', async () => {
+  for (const freq of ['', '5O', 'Infinity', '0x10', '1k', '50 ', '-5', -5, NaN, '1e999']) await assert.rejects(z.ac('G1 1,1\n', freq), RangeError);
+});
+
+test('the drawing: an empty editing grid, the reader\'s boxes, the DC results as the report gives them', async () => {
+  const empty = await z.draw('', { columns: 9, rows: 3 });
+  assert.equal([...empty.matchAll(/class="grid-point" data-point="([^"]+)"/g)].length, 27);
+  assert.match(empty, /data-point="9,3"/);
+
+  const divider = readFileSync(join(examples, 'divider.cir'));
+  const boxes = [];
+  const circuit = await z.draw(divider, { boxes });
+  assert.deepEqual(boxes, ['WARNING: unknown element (ignored): X9']);
+  assert.doesNotMatch(circuit, /data-voltage/);
+
+  const { report } = await z.dc(divider);
+  const svg = await z.draw(divider, { mode: 'dc', name: 'divider.cir' });
+  const voltages = report.split('*** NODE VOLTAGES\n')[1].split('\n\n')[0].split('\n');
+  let terminals = 0;
+  for (const line of voltages) {
+    const [, value, ...points] = line.replace(/^node\s+\d+:\s+/, 'x ').split(/\s+/);
+    for (const point of points) {
+      assert.match(svg, new RegExp(`data-terminal="${point}"[^>]*data-voltage="${value.replace(/[+.]/g, '\\$&')}"`));
+      terminals++;
+    }
+  }
+  assert.equal(terminals, 5);
+  await assert.rejects(z.draw(divider, { mode: 'transient' }), RangeError);
 });
