@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "drawing/parts.h"
+#include "svg/xml.h"
 
 namespace zolmet {
 
@@ -30,17 +31,7 @@ public:
         va_end(args);
         text += piece;
     }
-    void escaped(const std::string& s) {
-        for (char c : s) {
-            switch (c) {
-            case '&': text += "&amp;"; break;
-            case '<': text += "&lt;"; break;
-            case '>': text += "&gt;"; break;
-            case '"': text += "&quot;"; break;
-            default: text += c;
-            }
-        }
-    }
+    void escaped(const std::string& s) { text += xml_escaped(s); }
     void attributes(const std::vector<attribute>& list) {
         for (const attribute& a : list) {
             text += " " + a.name + "=\"";
