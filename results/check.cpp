@@ -49,9 +49,14 @@ struct checker {
         const source_piece& p = text.pieces[elem_piece[e]];
         return p.tokens[std::min(i, p.tokens.size() - 1)].offset;
     }
+    // The name as the description writes it (a meter without the R_ or
+    // W_ of the report), and with its line.
+    std::string written(int e) const {
+        return shown(elem_piece[e] < 0 ? elem_name[e] : text.pieces[elem_piece[e]].tokens[0].text);
+    }
     std::string elem_where(int e) const {
-        if (elem_piece[e] < 0) return shown(elem_name[e]);
-        return shown(elem_name[e]) + " (line " + std::to_string(text.line_of(elem_token(e, 0))) + ")";
+        if (elem_piece[e] < 0) return written(e);
+        return written(e) + " (line " + std::to_string(text.line_of(elem_token(e, 0))) + ")";
     }
 };
 
@@ -225,7 +230,7 @@ void elements_check(checker& c) {
         char k = elem_kind(e);
         if (elem_has_value(e)) {
             std::string hint = value_hint(k, c.ac, elem_value[e]);
-            if (!hint.empty()) c.at(c.elem_token(e, 3), false, "value-read-in-part", shown(elem_name[e]) + ": " + hint);
+            if (!hint.empty()) c.at(c.elem_token(e, 3), false, "value-read-in-part", c.written(e) + ": " + hint);
         }
         auto named = first_named.emplace(elem_name[e], e);
         if (!named.second)
@@ -235,7 +240,7 @@ void elements_check(checker& c) {
         int t0 = elem_terms[0][e], t1 = elem_terms[1][e];
         if (t0 == t1)
             c.at(c.elem_token(e, k == 'G' ? 1 : 2), false, "same-terminals",
-                 shown(elem_name[e]) + " joins terminal " + shown(term_xy[t0]) + " to itself: no current flows through it");
+                 c.written(e) + " joins terminal " + shown(term_xy[t0]) + " to itself: no current flows through it");
         for (int p = 0; p < (k == 'G' ? 1 : 2); p++) {
             int t = elem_terms[p][e];
             std::size_t token = c.elem_token(e, 1 + p);
@@ -247,7 +252,7 @@ void elements_check(checker& c) {
             term_seen[t] = true;
             if (t0 != t1 && elems_at(t) == 1 && std::strcmp(term_xy[t], "_,_") != 0)
                 c.at(token, false, "dangling-terminal",
-                     shown(elem_name[e]) + " ends at " + shown(term_xy[t]) +
+                     c.written(e) + " ends at " + shown(term_xy[t]) +
                          ", which no other element touches: no current flows through it");
         }
     }

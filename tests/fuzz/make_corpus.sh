@@ -4,12 +4,13 @@
 #   OUTDIR/reader, OUTDIR/dc   the descriptions as they are
 #   OUTDIR/ac                  each description behind an 8-byte frequency
 #                              (50, 0 and 1e6 Hz)
+#   OUTDIR/check               each description behind a byte: 0 DC, 1 AC
 #   OUTDIR/dialog              file names, when the dialog target exists
 # Files larger than 64 KiB are left out: the targets run with small inputs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:?usage: make_corpus.sh OUTDIR}"
-mkdir -p "$out/reader" "$out/dc" "$out/ac" "$out/dialog"
+mkdir -p "$out/reader" "$out/dc" "$out/ac" "$out/check" "$out/dialog"
 
 n=0
 for cir in "$root"/tests/golden/*.cir "$root"/tests/badinput/*.cir "$root"/examples/*.cir; do
@@ -18,6 +19,9 @@ for cir in "$root"/tests/golden/*.cir "$root"/tests/badinput/*.cir "$root"/examp
   name="$(basename "$(dirname "$cir")")-$(basename "$cir" .cir)"
   cp "$cir" "$out/reader/$name"
   cp "$cir" "$out/dc/$name"
+  for mode in 0 1; do
+    { printf "\\00$mode"; cat "$cir"; } > "$out/check/$name-$mode"
+  done
   for freq in 50 0 1e6; do
     { perl -e 'print pack("d<", $ARGV[0])' "$freq"; cat "$cir"; } > "$out/ac/$name-$freq"
   done

@@ -28,11 +28,13 @@ function point_of(mark) {
 
 // handlers: point(name) a grid point or terminal was chosen; element(name)
 // an element (its listing name) was chosen; hover(keys) the pointer is over
-// these parts ([] when over none); key(event) any other key on the drawing.
+// these parts ([] when over none); pin(keys) these parts were clicked;
+// key(event) any key on the drawing.
 export function grid_attach(container, handlers) {
   container.addEventListener('click', (event) => {
     const mark = mark_of(event.target, container);
     if (!mark) return;
+    handlers.pin(mark_keys(mark));
     if (mark.dataset.element !== undefined && !handlers.placing()) handlers.element(mark.dataset.element);
     else if (point_of(mark)) handlers.point(point_of(mark));
   });

@@ -335,6 +335,7 @@ grid_attach($('drawing'), {
     store.update({ selection: element ? element.name : null });
   },
   hover: (keys) => store.update({ hovered: keys }, { record: false }),
+  pin: (keys) => store.update({ pinned: keys }, { record: false }),
   key: (event) => {
     const step = cursor_step(event.key);
     if (step && event.shiftKey) selection_move(...step);

@@ -157,6 +157,8 @@ test('an AC run at 50 Hz shows the tool\'s report and the phasors on the drawing
   await by('run-ac').click();
   await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage-re]').waitFor();
   assert.equal(await report_shown(), readFileSync(join(golden, 'divider.ac-50.out'), 'utf8'));
+  assert.match(await page.locator('[data-testid="drawing"] .legend').textContent(), /AC.*50 Hz/);
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-1280-ac.png') });
   const panels = await page.locator('[data-testid="report"] details').count();
   assert.ok(panels >= 12, 'one panel per section');
   await by('frequency').fill('fifty');
