@@ -315,11 +315,16 @@ std::string table_text(const char* text) {
     std::string safe;
     for (const char* p = text; *p != '\0'; p++) {
         unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0xA0) {  // Latin-1, written as UTF-8
-            safe += static_cast<char>(0xC0 | c >> 6);
-            safe += static_cast<char>(0x80 | (c & 0x3F));
+        unsigned code = c < 0x20 ? 0x2400 + c : c == 0x7F ? 0x2421 : c;
+        if (code < 0x80) {
+            safe += static_cast<char>(code);
+        } else if (code < 0x800) {
+            safe += static_cast<char>(0xC0 | code >> 6);
+            safe += static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            safe += c >= ' ' && c < 127 ? *p : '?';
+            safe += static_cast<char>(0xE0 | code >> 12);
+            safe += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            safe += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
     return safe;

@@ -16,6 +16,7 @@
 #include "drawing/drawing.h"
 #include "drawing/layout.h"
 #include "drawing/numbers.h"
+#include "drawing/parts.h"
 #include "tests/support.h"
 
 namespace {
@@ -31,32 +32,65 @@ std::vector<std::string> words(const std::string& line) {
     return all;
 }
 
-// The marks of a drawing: each group's data attributes by its key.
+// The marks of a drawing: each group's data attributes, elements in their
+// order (names may repeat), terminals by name.
+using data = std::map<std::string, std::string>;
 struct marks {
-    std::vector<std::string> element_order;
-    std::map<std::string, std::map<std::string, std::string>> elements, terminals, meshes;
-    std::map<std::string, std::string> titles;
+    std::vector<data> elements;
+    std::vector<std::string> titles;
+    std::map<std::string, data> terminals, meshes;
     std::vector<std::string> points;
 };
 
 void marks_collect(const tinyxml2::XMLElement* x, marks& m) {
     for (; x != nullptr; x = x->NextSiblingElement()) {
         const char* cls = x->Attribute("class");
-        std::map<std::string, std::string> data;
+        data d;
         for (const tinyxml2::XMLAttribute* a = x->FirstAttribute(); a != nullptr; a = a->Next())
-            if (std::string(a->Name()).rfind("data-", 0) == 0) data[a->Name()] = a->Value();
+            if (std::string(a->Name()).rfind("data-", 0) == 0) d[a->Name()] = a->Value();
         std::string c = cls != nullptr ? cls : "";
         if (c == "element") {
-            m.element_order.push_back(data["data-element"]);
-            m.elements[data["data-element"]] = data;
+            m.elements.push_back(d);
             const tinyxml2::XMLElement* title = x->FirstChildElement("title");
-            m.titles[data["data-element"]] = title != nullptr && title->GetText() ? title->GetText() : "";
+            m.titles.push_back(title != nullptr && title->GetText() ? title->GetText() : "");
         }
-        if (c == "terminal") m.terminals[data["data-terminal"]] = data;
-        if (c == "mesh") m.meshes[data["data-mesh"]] = data;
-        if (c == "grid-point") m.points.push_back(data["data-point"]);
+        if (c == "terminal") m.terminals[d["data-terminal"]] = d;
+        if (c == "mesh") m.meshes[d["data-mesh"]] = d;
+        if (c == "grid-point") m.points.push_back(d["data-point"]);
         marks_collect(x->FirstChildElement(), m);
     }
+}
+
+std::vector<std::string> names_of(const marks& m) {
+    std::vector<std::string> names;
+    for (const data& e : m.elements) names.push_back(e.at("data-element"));
+    return names;
+}
+
+// The mark of element name between terminals a and b (either way round);
+// of elements alike in both, the one whose attribute key has value.
+const data* element_find(const marks& m, const std::string& name, const std::string& a, const std::string& b,
+                         const std::string& key, const std::string& value) {
+    const data* found = nullptr;
+    for (const data& e : m.elements) {
+        const std::string& ends = e.at("data-terminals");
+        if (e.at("data-element") != name || (ends != a + " " + b && ends != b + " " + a)) continue;
+        if (found == nullptr || (e.count(key) && e.at(key) == value)) found = &e;
+    }
+    return found;
+}
+
+// The mark of the element named name, when no other has that name.
+const data& element_named(const marks& m, const std::string& name) {
+    static const data none;
+    for (const data& e : m.elements)
+        if (e.at("data-element") == name) return e;
+    ADD_FAILURE() << "no element " << name;
+    return none;
+}
+
+std::string value_of(const data* e, const std::string& key) {
+    return e != nullptr && e->count(key) ? e->at(key) : "(none)";
 }
 
 // Parses the SVG (it must be well-formed XML with an svg root) into marks.
@@ -80,28 +114,16 @@ std::string drawn(bool results, double freq = 0) {
     return zolmet::drawing_svg(options);
 }
 
-// The report's bytes as the picture writes them: Latin-1 from 0xA0 on,
-// other bytes outside printable ASCII as '?'.
-std::string as_utf8(const std::string& latin1) {
-    std::string utf8;
-    for (unsigned char c : latin1) {
-        if (c >= 0xA0) utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-        else utf8 += c >= ' ' && c < 127 ? static_cast<char>(c) : '?';
-    }
-    return utf8;
-}
-
 // Every mark of the drawing after a run against the report's listings.
-void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
+void marks_check(const std::string& table_report, const marks& m, bool ac) {
     std::string report;
-    std::istringstream lines(latin1_report);
-    for (std::string line; std::getline(lines, line);) report += as_utf8(line) + "\n";
-    std::vector<std::string> listed;
-    for (const std::string& line : section_lines(report, "*** ELEMENTS")) {
-        listed.push_back(words(line)[0]);
-        EXPECT_EQ(line, m.titles.at(words(line)[0]));
-    }
-    EXPECT_EQ(listed, m.element_order);
+    std::istringstream lines(table_report);
+    for (std::string line; std::getline(lines, line);) report += zolmet::table_text(line.c_str()) + "\n";
+    std::vector<std::string> listed = section_lines(report, "*** ELEMENTS");
+    EXPECT_EQ(listed, m.titles);
+    std::vector<std::string> names;
+    for (const std::string& line : listed) names.push_back(words(line)[0]);
+    EXPECT_EQ(names, names_of(m));
     std::set<std::string> terms;
     for (const std::string& line : section_lines(report, "*** TERMINALS")) {
         std::string name = words(line)[1];
@@ -119,7 +141,9 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
     for (const std::string& line : section_lines(report, "*** BRANCHES")) {
         std::vector<std::string> w = words(line);
         std::string bran = w[1].substr(0, w[1].size() - 1);
-        for (std::size_t k = 4; k < w.size(); k += 2) EXPECT_EQ(bran, m.elements.at(w[k]).at("data-branch")) << line;
+        for (std::size_t k = 4; k < w.size(); k += 2)
+            EXPECT_EQ(bran, value_of(element_find(m, w[k], w[k - 1], w[k + 1], "data-branch", bran), "data-branch"))
+                << line;
     }
     // Voltages: "node  2: +3.189426e+00  3,2" (AC: "re,im").
     for (const std::string& line : section_lines(report, "*** NODE VOLTAGES")) {
@@ -133,13 +157,14 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
     // Currents: "bran  2+ +1.449058e-02  2,2 R1  3,2" (AC: "bran  2: re,im").
     for (const std::string& line : section_lines(report, "*** BRANCH CURRENTS")) {
         std::vector<std::string> w = words(line);
+        std::string bran = w[1].substr(0, w[1].size() - 1);
         for (std::size_t k = 4; k < w.size(); k += 2) {
-            const auto& e = m.elements.at(w[k]);
+            const data* e = element_find(m, w[k], w[k - 1], w[k + 1], "data-branch", bran);
             if (!ac) {
-                EXPECT_EQ(w[2], e.at("data-current")) << line;
-                EXPECT_EQ(w[1].substr(w[1].size() - 1), e.at("data-current-sign")) << line;
+                EXPECT_EQ(w[2], value_of(e, "data-current")) << line;
+                EXPECT_EQ(w[1].substr(w[1].size() - 1), value_of(e, "data-current-sign")) << line;
             } else {
-                EXPECT_EQ(w[2], e.at("data-current-re") + "," + e.at("data-current-im")) << line;
+                EXPECT_EQ(w[2], value_of(e, "data-current-re") + "," + value_of(e, "data-current-im")) << line;
             }
         }
     }
@@ -151,7 +176,8 @@ void marks_check(const std::string& latin1_report, const marks& m, bool ac) {
 
 std::vector<std::string> fixtures() {
     std::vector<std::string> all;
-    for (const char* dir : {ZOLMET_TEST_DIR "/golden", ZOLMET_TEST_DIR "/spice", ZOLMET_EXAMPLES_DIR})
+    for (const char* dir : {ZOLMET_TEST_DIR "/golden", ZOLMET_TEST_DIR "/spice", ZOLMET_TEST_DIR "/badinput",
+                            ZOLMET_EXAMPLES_DIR})
         for (const auto& f : fs::directory_iterator(dir))
             if (f.path().extension() == ".cir") all.push_back(f.path().string());
     std::sort(all.begin(), all.end());
@@ -174,13 +200,13 @@ TEST(drawing, circuit_as_read_has_every_element_and_grid_point_but_no_results) {
     EXPECT_EQ(std::vector<std::string>{"WARNING: unknown element (ignored): X9"}, boxes.texts());
     marks m = marks_of(drawn(false));
     // Read as an AC run reads it: the capacitor is there, with its value.
-    EXPECT_EQ((std::vector<std::string>{"E1", "W_A1", "R_V2", "R1", "R2", "C1", "W1", "G1"}), m.element_order);
-    EXPECT_EQ("C1   3,2 3,1  1e-6", m.titles.at("C1"));
+    EXPECT_EQ((std::vector<std::string>{"E1", "W_A1", "R_V2", "R1", "R2", "C1", "W1", "G1"}), names_of(m));
+    EXPECT_EQ("C1   3,2 3,1  1e-6", m.titles[5]);
     EXPECT_EQ((std::vector<std::string>{"1,2", "2,2", "3,2", "1,1", "2,1", "3,1"}), m.points);
     EXPECT_EQ("2,2", m.terminals.at("2,2").at("data-point"));
     EXPECT_EQ(0u, m.terminals.at("2,2").count("data-node"));
-    EXPECT_EQ(0u, m.elements.at("R1").count("data-branch"));
-    EXPECT_EQ(0u, m.elements.at("R1").count("data-current"));
+    EXPECT_EQ(0u, element_named(m, "R1").count("data-branch"));
+    EXPECT_EQ(0u, element_named(m, "R1").count("data-current"));
     EXPECT_TRUE(m.meshes.empty());
 }
 
@@ -191,16 +217,16 @@ TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {
     ASSERT_EQ(zolmet::STAGE_READ, zolmet::last_run_stage());
     std::string svg = drawn(true);
     marks m = marks_of(svg);
-    EXPECT_EQ("short", m.elements.at("E1").at("data-state"));
-    EXPECT_EQ("short", m.elements.at("W1").at("data-state"));
+    EXPECT_EQ("short", element_named(m, "E1").at("data-state"));
+    EXPECT_EQ("short", element_named(m, "W1").at("data-state"));
     EXPECT_NE(std::string::npos, svg.find("short circuits: the loops in red"));
 
     analyze_file(golden_dir + "full_floating.cir");
     m = marks_of(drawn(true));
     for (const char* floating : {"E2", "R3", "L1", "R4", "R6"})
-        EXPECT_EQ("floating", m.elements.at(floating).at("data-state")) << floating;
+        EXPECT_EQ("floating", element_named(m, floating).at("data-state")) << floating;
     for (const char* grounded : {"E1", "R1", "R2", "W1", "G1"})
-        EXPECT_EQ(0u, m.elements.at(grounded).count("data-state")) << grounded;
+        EXPECT_EQ(0u, element_named(m, grounded).count("data-state")) << grounded;
     EXPECT_EQ(0u, m.terminals.at("4,2").count("data-node"));
     EXPECT_EQ(0u, m.terminals.at("4,2").count("data-voltage"));
 }
@@ -226,6 +252,8 @@ TEST(drawing, odd_terminal_names_and_markup_characters_stay_well_formed) {
     EXPECT_EQ(1u, m.terminals.count("<,\""));
     EXPECT_EQ(1u, m.terminals.count("ab"));
     EXPECT_EQ(0u, m.terminals.at("ab").count("data-point"));
+    // Each byte one character, so that different names stay different.
+    EXPECT_EQ("\u2401\u00e9&\u2421", zolmet::table_text("\x01\xe9&\x7f"));
 }
 
 // Random circuits on a 9 x 9 grid, the way they are drawn by hand: elements
