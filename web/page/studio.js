@@ -33,7 +33,14 @@ const store = store_create({
   pinned: [],   // keys of the parts last clicked in the report
 });
 
-const zolmet = await loadZolmet();
+let zolmet;
+try {
+  zolmet = await loadZolmet();
+} catch (error) {
+  document.getElementById('status').textContent =
+    `The analyser could not be loaded (${error.message}): serve this folder over http, as the README says.`;
+  throw error;
+}
 let drawn_svg = '';  // the SVG on show, for the export
 
 function status_show(text) {

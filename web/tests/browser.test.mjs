@@ -145,6 +145,12 @@ test('the drawing and the report point at each other', async () => {
   const mesh_row = page.locator('[data-testid="report"] [data-keys="m:1"]').first();
   await mesh_row.hover();
   assert.equal(await drawing.locator('[data-mesh="1"].linked-mark').count(), 1);
+  await page.mouse.move(0, 0);
+  await page.locator('[data-testid="report"] [data-keys]').first().focus();
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.keys), 't:2,2', 'the keys walk the rows');
+  assert.equal(await drawing.locator('[data-terminal="2,2"].linked-mark').count(), 1);
+
   const current_row = page.locator('[data-section="BRANCH CURRENTS"] [data-keys="b:2"]');
   await current_row.click();
   await page.mouse.move(0, 0);

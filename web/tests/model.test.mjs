@@ -1,6 +1,7 @@
-// The page's text model: edits rewrite only their own line (comments,
-// spacing and unknown lines stay), names come in order, the reader's
-// limits are kept, and the report is cut into its sections whole.
+// The page's models, in node: edits of the text rewrite only their own line
+// (comments, spacing and unknown lines stay), names come in order, the
+// reader's limits are kept, the report is cut into its sections whole, and
+// the undo stack holds one step per edit (one per pause in typing).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -8,6 +9,7 @@ import {
   grid_extent, grid_fitted, listing_name, name_next, point_place,
 } from '../page/circuit.js';
 import { report_sections } from '../page/report.js';
+import { store_create } from '../page/state.js';
 
 const divider = '# divider with meters\nE1 1,2 1,1 10\nR1 2,2 3,2 470    # upper resistor\nR2\t3,2 3,1 220\nX9 1,1 2,2\nG1 1,1\n';
 
@@ -71,4 +73,26 @@ test('the report is cut into its sections and nothing is lost', () => {
   assert.deepEqual(sections.map((s) => s.title), ['TERMINALS', 'AC ANALYSIS', 'NODE VOLTAGES']);
   assert.equal(sections.map((s) => `${s.lines.join('\n')}\n`).join(''), report);
   assert.equal(report_sections('*** SHORT').at(-1).ends_open, true);
+});
+
+test('undo and redo restore the circuit; typing without a pause is one step; other changes none', () => {
+  const store = store_create({ text: '', columns: 9, rows: 9, selection: null, hovered: [] });
+  store.update({ text: 'R1 1,1 1,2 5\n', selection: 'R1' });
+  store.update({ text: 'R1 1,1 1,2 5\nW', selection: null }, { typing: true });
+  store.update({ text: 'R1 1,1 1,2 5\nW1', selection: null }, { typing: true });
+  store.update({ hovered: ['t:1,1'] }, { record: false });
+  store.update({ columns: 10 });
+  store.undo();
+  assert.equal(store.get().columns, 9);
+  store.undo();
+  assert.equal(store.get().text, 'R1 1,1 1,2 5\n', 'both keystrokes undone at once');
+  assert.equal(store.get().selection, 'R1');
+  store.undo();
+  assert.equal(store.get().text, '');
+  assert.equal(store.can_undo(), false);
+  store.redo();
+  store.redo();
+  assert.equal(store.get().text, 'R1 1,1 1,2 5\nW1');
+  store.update({ text: 'X' });
+  assert.equal(store.can_redo(), false, 'a new edit drops what could be redone');
 });
