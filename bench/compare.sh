@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Whole-process time of the analyser against ngspice and gnucap on the same
 # circuits (bench/spice/, written by bench/spice/generate.py), with a bare
-# process start (true) as the floor. All figures come from one hyperfine
-# run; the table shows the mean of each and zolmet's time as a multiple of
-# the others'.
+# process start (true) as the floor. Every command runs in each of ROUNDS
+# hyperfine runs one after the other, so that a change in the machine's
+# load falls on all of them alike; the table shows the median time of each
+# over all rounds, and zolmet's time as a multiple of the others'.
 #   bench/compare.sh                 builds zolmet (Release) in a scratch
-#                                    directory and runs 300 times each
-#   ZOLMET=path/to/zolmet RUNS=1000 bench/compare.sh
+#                                    directory and runs each command 300
+#                                    times, in 5 rounds
+#   ZOLMET=path/to/zolmet RUNS=1000 ROUNDS=10 bench/compare.sh
 #   BEFORE=path/to/older/zolmet bench/compare.sh
 #                                    also times an earlier build, in the
 #                                    same run, as a column of its own
@@ -16,6 +18,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spice="$root/bench/spice"
 runs="${RUNS:-300}"
+rounds="${ROUNDS:-5}"
 freq=1000  # the frequency of the .ac netlists (bench/spice/generate.py)
 for tool in hyperfine ngspice gnucap python3; do
   command -v "$tool" > /dev/null || { echo "compare.sh needs $tool" >&2; exit 2; }
@@ -48,14 +51,21 @@ for c in small capacity; do
 done
 args=()
 for entry in "${commands[@]}"; do args+=(--command-name "${entry%%|*}" "${entry#*|}"); done
-hyperfine -N --warmup 20 --runs "$runs" --style none --export-json "$work/times.json" "${args[@]}" \
-  > "$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log" >&2; exit 1; }
+for ((r = 0; r < rounds; r++)); do
+  hyperfine -N --warmup 5 --runs "$(( (runs + rounds - 1) / rounds ))" --style none \
+    --export-json "$work/times$r.json" "${args[@]}" > "$work/hyperfine.log" 2>&1 ||
+    { cat "$work/hyperfine.log" >&2; exit 1; }
+done
 
-python3 - "$work/times.json" <<'PY'
-import json, sys
-mean = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-floor = mean["floor"]
-before = "small dc before" in mean
+python3 - "$work"/times*.json <<'PY'
+import json, statistics, sys
+times = {}
+for path in sys.argv[1:]:
+    for r in json.load(open(path))["results"]:
+        times.setdefault(r["command"], []).extend(r["times"])
+median = {command: statistics.median(t) for command, t in times.items()}
+floor = median["floor"]
+before = "small dc before" in median
 print(f"bare process start (true): {floor * 1e3:.3f} ms")
 print(f"{'circuit':9} {'run':3} {'zolmet':>9} {'ngspice':>9} {'gnucap':>9}"
       + (f" {'before':>9}" if before else "")
@@ -63,7 +73,7 @@ print(f"{'circuit':9} {'run':3} {'zolmet':>9} {'ngspice':>9} {'gnucap':>9}"
 for c in ("small", "capacity"):
     for run in ("dc", "ac"):
         tools = ("zolmet", "ngspice", "gnucap") + (("before",) if before else ())
-        t = [mean[f"{c} {run} {tool}"] for tool in tools]
+        t = [median[f"{c} {run} {tool}"] for tool in tools]
         z = t[0]
         print(f"{c:9} {run:3} " + " ".join(f"{x * 1e3:7.3f}ms" for x in t)
               + f"  {z / floor:6.2f} {z / t[1]:9.3f} {z / t[2]:8.3f}"

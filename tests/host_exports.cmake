@@ -4,11 +4,17 @@
 # the module, the analysis and the platform layer itself: it loads none of
 # the project's libraries, which would bring second copies of them.
 #   cmake -DNM=nm -DOBJDUMP=objdump -DLIBRARY=libzolmet30.so -DCLI=zolmet -P host_exports.cmake
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-                OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} -D failed on ${LIBRARY}")
-endif()
+
+# The output of a command that must succeed.
+function(output_of variable)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}")
+  endif()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+output_of(dynamic ${NM} -D --defined-only ${LIBRARY})
 string(REGEX MATCHALL "[^\n]+" lines "${dynamic}")
 set(exports)
 foreach(line IN LISTS lines)
@@ -23,19 +29,12 @@ if(NOT exports STREQUAL expected)
   message(FATAL_ERROR "exports: ${exports}\nexpected: ${expected}")
 endif()
 
-execute_process(COMMAND ${NM} -C --defined-only ${LIBRARY}
-                OUTPUT_VARIABLE all RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
+output_of(all ${NM} -C --defined-only ${LIBRARY})
 if(all MATCHES "zolmet::show_message_box")
   message(FATAL_ERROR "${LIBRARY} holds its own copy of the message box service")
 endif()
 
-execute_process(COMMAND ${OBJDUMP} -p ${CLI} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p failed on ${CLI}")
-endif()
+output_of(headers ${OBJDUMP} -p ${CLI})
 if(headers MATCHES "NEEDED +(libzolmet[^\n]*)")
   message(FATAL_ERROR "${CLI} loads ${CMAKE_MATCH_1}")
 endif()

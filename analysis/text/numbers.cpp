@@ -218,11 +218,13 @@ bool leading_digits(const parts& p, double magnitude, int precision, std::uint64
 }
 
 // "d.dddddde+XX": the body of %.6e.
+const char zero_sci_6[] = "0.000000e+00";  // zero's body in %.6e
+
 char* sci_6_body(char* to, const parts& p, double v) {
     std::uint64_t digits;
     int k;
     if (p.m == 0) {
-        std::memcpy(to, "0.000000e+00", 12);
+        std::memcpy(to, zero_sci_6, 12);
         return to + 12;
     }
     if (!leading_digits(p, std::fabs(v), 7, &digits, &k))
@@ -237,8 +239,16 @@ char* sci_6_body(char* to, const parts& p, double v) {
     return exponent_of(to, k);
 }
 
+// Zero, most coefficients of an AC system, fills the width exactly with
+// its sign (or the blank that pads it) and its body, and is written so
+// at once.
 char* sci_13_6_text(char* to, double v, bool plus, bool left) {
     parts p = parts_of(v);
+    if (p.m == 0 && !p.infinite) {
+        *to = p.negative ? '-' : plus ? '+' : ' ';
+        std::memcpy(to + 1, zero_sci_6, 12);
+        return to + 13;
+    }
     char body[NUMBER_TEXT_MAX];
     char* end = p.infinite || p.nan ? special_body(body, p, false) : sci_6_body(body, p, v);
     return padded(to, p, plus, body, end, 13, left);
