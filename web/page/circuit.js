@@ -161,6 +161,7 @@ export function field_refusal(field, text, element) {
   if (/[\s#]/.test(text)) return 'no blanks and no #';
   if (field === 'name') {
     if (!(text[0] in KINDS)) return `the first letter is the kind: one of ${Object.keys(KINDS).join(' ')}`;
+    if (text[0] !== element.kind) return `the name of a ${KINDS[element.kind].title} begins with ${element.kind}`;
     const max = text[0] === 'V' || text[0] === 'A' ? METER_NAME_MAX : NAME_MAX;
     if (text.length > max) return `at most ${max} characters`;
     return null;

@@ -75,7 +75,8 @@ function equation_keys(lines, row_key) {
 }
 
 // The mesh table: a column of three characters per branch after the
-// eight-character row heading.
+// eight-character row heading; a cell of a mesh's row is about its branch
+// and its mesh.
 const MESH_TABLE_HEAD = 8;
 const MESH_TABLE_COLUMN = 3;
 
@@ -83,9 +84,10 @@ function mesh_table_cells(line) {
   if (!/^(bran   :|-------\+|mesh\s+\d+:)/.test(line)) return null;
   const heading = line.slice(0, MESH_TABLE_HEAD);
   const mesh = /^mesh\s+(\d+):/.exec(line);
-  const cells = [{ text: heading, keys: mesh ? [`m:${mesh[1]}`] : [] }];
+  const mesh_keys = mesh ? [`m:${mesh[1]}`] : [];
+  const cells = [{ text: heading, keys: mesh_keys }];
   for (let at = MESH_TABLE_HEAD, b = 1; at < line.length; at += MESH_TABLE_COLUMN, b++)
-    cells.push({ text: line.slice(at, at + MESH_TABLE_COLUMN), keys: [`b:${b}`] });
+    cells.push({ text: line.slice(at, at + MESH_TABLE_COLUMN), keys: [`b:${b}`, ...mesh_keys] });
   return cells;
 }
 
@@ -129,20 +131,25 @@ function equation_context(sections, description_order) {
   return { nodes, sources: counted ? sources : [] };
 }
 
-// Fills container with the report's panels; returns the rows' elements
-// that carry keys. description_order: the element names of the
-// description, in line order. open_titles: titles of the panels to show
-// open (all when null).
-export function report_render(container, report, description_order, open_titles = null) {
-  container.replaceChildren();
+// The report's sections with their rows and the keys of each row's cells.
+// description_order: the element names of the description, in line order.
+export function report_rows(report, description_order) {
   const sections = report_sections(report);
   const context = equation_context(sections, description_order);
+  return sections.map((section) => ({ ...section, rows: section_rows(section, context) }));
+}
+
+// Fills container with the report's panels. open_titles: titles of the
+// panels to show open (all when null).
+export function report_render(container, report, description_order, open_titles = null) {
+  container.replaceChildren();
+  const sections = report_rows(report, description_order);
   sections.forEach((section, s) => {
     const panel = document.createElement('details');
     panel.className = 'report-section';
     panel.dataset.section = section.title;
     panel.open = open_titles === null || open_titles.has(section.title);
-    const rows = section_rows(section, context);
+    const { rows } = section;
     const last = s === sections.length - 1 && section.ends_open;
     rows.forEach((row, i) => {
       const line = document.createElement('span');

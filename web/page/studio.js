@@ -30,15 +30,14 @@ const store = store_create({
   cursor: '1,1',
   run: null,
   hovered: [],  // keys of the parts under the pointer or the keyboard's focus
-  pinned: [],   // keys of the parts last clicked in the report
+  pinned: [],   // keys of the parts last clicked, in the report or on the drawing
 });
 
 let zolmet;
 try {
   zolmet = await loadZolmet();
 } catch (error) {
-  document.getElementById('status').textContent =
-    `The analyser could not be loaded (${error.message}): serve this folder over http, as the README says.`;
+  status_show(`The analyser could not be loaded (${error.message}): serve this folder over http, as the README says.`);
   throw error;
 }
 let drawn_svg = '';  // the SVG on show, for the export
@@ -239,7 +238,7 @@ function render(s, previous) {
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
   $('undo').disabled = !store.can_undo();
   $('redo').disabled = !store.can_redo();
-  $('file-name').value = s.name;
+  if (s.name !== previous.name) $('file-name').value = s.name;
   $('grid-extent').textContent = `${s.columns} × ${s.rows} grid`;
   $('grow-columns').disabled = s.columns >= COORDINATES.length;
   $('grow-rows').disabled = s.rows >= COORDINATES.length;

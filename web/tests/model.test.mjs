@@ -4,11 +4,12 @@
 // the undo stack holds one step per edit (one per pause in typing).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import {
   circuit_parse, element_add, element_change, element_moved, element_remove, field_refusal,
   grid_extent, grid_fitted, listing_name, name_next, point_place,
 } from '../page/circuit.js';
-import { report_sections } from '../page/report.js';
+import { report_rows, report_sections } from '../page/report.js';
 import { store_create } from '../page/state.js';
 
 const divider = '# divider with meters\nE1 1,2 1,1 10\nR1 2,2 3,2 470    # upper resistor\nR2\t3,2 3,1 220\nX9 1,1 2,2\nG1 1,1\n';
@@ -54,12 +55,11 @@ test('moves stay on the grid; points past 9 are named in character order', () =>
 });
 
 test('names and values the reader would refuse are refused before they reach the text', () => {
-  const r = { kind: 'R' };
-  const refused = [['name', 'R12345678x'], ['name', 'V1234567'], ['name', 'X1'], ['name', 'R 1'],
-    ['value', '1#2'], ['value', ''], ['value', '1'.repeat(23)], ['a', '1,10']];
-  for (const [field, text] of refused) assert.ok(field_refusal(field, text, r), `${field} ${text}`);
-  for (const [field, text] of [['name', 'R12345678'], ['name', 'V123456'], ['value', '10,3']])
-    assert.equal(field_refusal(field, text, r), null, `${field} ${text}`);
+  const refused = [['name', 'R12345678x', 'R'], ['name', 'V1234567', 'V'], ['name', 'X1', 'R'], ['name', 'R 1', 'R'],
+    ['name', 'C1', 'R'], ['value', '1#2', 'R'], ['value', '', 'E'], ['value', '1'.repeat(23), 'R'], ['a', '1,10', 'R']];
+  for (const [field, text, kind] of refused) assert.ok(field_refusal(field, text, { kind }), `${field} ${text}`);
+  const taken = [['name', 'R12345678', 'R'], ['name', 'V123456', 'V'], ['value', '10,3', 'E'], ['value', '', 'V']];
+  for (const [field, text, kind] of taken) assert.equal(field_refusal(field, text, { kind }), null, `${field} ${text}`);
 });
 
 test('meters carry the names the element listing gives them', () => {
@@ -95,4 +95,24 @@ test('undo and redo restore the circuit; typing without a pause is one step; oth
   assert.equal(store.get().text, 'R1 1,1 1,2 5\nW1');
   store.update({ text: 'X' });
   assert.equal(store.can_redo(), false, 'a new edit drops what could be redone');
+});
+
+test('report rows name the parts they are about', () => {
+  const golden = new URL('../../tests/golden/', import.meta.url);
+  const ladder = readFileSync(new URL('full_ladder.cir', golden), 'utf8');
+  const order = circuit_parse(ladder).elements.map((e) => e.name);
+  const keys_of = (report, title) => report_rows(report, order).find((s) => s.title === title)
+    .rows.slice(1).map((row) => row.cells.flatMap((c) => c.keys).join(' '));
+  const dc = readFileSync(new URL('full_ladder.dc.out', golden), 'utf8');
+  assert.deepEqual(keys_of(dc, 'MODIFIED NODE ANALYSIS EQUATIONS'), ['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2', '']);
+  assert.deepEqual(keys_of(dc, 'MESH ANALYSIS EQUATIONS'), ['m:1', 'm:2', 'm:3', '']);
+  assert.match(keys_of(dc, 'MESHES')[3], /^m:2 b:1 m:2 b:2 m:2 .* b:8 m:2$/);
+  assert.equal(keys_of(dc, 'MESHES')[0], 'b:1 b:2 b:3 b:4 b:5 b:6 b:7 b:8');
+  assert.equal(keys_of(dc, 'KIRCHHOFF CURRENT LAWS')[0], 't:3,3 b:1 b:2 b:3');
+  assert.equal(keys_of(dc, 'KIRCHHOFF VOLTAGE LAWS')[2], 'b:4 b:5 e:E2');
+  assert.equal(keys_of(dc, 'NODE VOLTAGES')[1], 'n:1');
+  const ac = readFileSync(new URL('full_ladder.ac-60.out', golden), 'utf8');
+  const ac_rows = keys_of(ac, 'MODIFIED NODE ANALYSIS EQUATIONS').filter((k) => k);
+  assert.deepEqual(ac_rows, [...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2'], ...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2']],
+                   'real and imaginary parts: the same rows twice');
 });
