@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "drawing/parts.h"
-#include "plot/svg.h"
+#include "svg/xml.h"
 
 namespace zolmet {
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "svg/xml.h"
+
 namespace zolmet {
 
 namespace {
@@ -66,20 +68,6 @@ std::string text_svg(const plot_text& t) {
 }
 
 }  // namespace
-
-std::string xml_escaped(const std::string& text) {
-    std::string s;
-    for (char c : text) {
-        switch (c) {
-        case '&': s += "&amp;"; break;
-        case '<': s += "&lt;"; break;
-        case '>': s += "&gt;"; break;
-        case '"': s += "&quot;"; break;
-        default: s += c;
-        }
-    }
-    return s;
-}
 
 std::string bode_svg(const bode_layout& p) {
     std::string w = number(p.width), h = number(p.height);

@@ -11,9 +11,6 @@ namespace zolmet {
 
 std::string bode_svg(const bode_layout& plot);
 
-// text with &, <, > and " written as XML entities.
-std::string xml_escaped(const std::string& text);
-
 }  // namespace zolmet
 
 #endif

@@ -35,7 +35,9 @@ ac_values values_left(run_stage reached, std::vector<std::string> boxes) {
 // Bit for bit: the same doubles, -0 and +0 told apart.
 void expect_same(const std::vector<phasor>& a, const std::vector<phasor>& b, const std::string& what) {
     ASSERT_EQ(a.size(), b.size()) << what;
-    if (!a.empty()) EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
+    if (!a.empty()) {
+        EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor))) << what;
+    }
 }
 
 const std::string lc_loop =

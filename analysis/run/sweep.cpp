@@ -36,11 +36,12 @@ phasor difference(phasor a, phasor b) { return {a.Re - b.Re, a.Im - b.Im}; }
 std::vector<double> sweep_frequencies(double from, double to, int points, bool log) {
     std::vector<double> freq(points);
     double last = points - 1;
-    // Logarithms apart, since to / from may overflow (1e-300 to 1e300).
-    double log_from = log ? std::log(from) : 0, log_span = log ? std::log(to) - log_from : 0;
+    // Decimal logarithms apart, since to / from may overflow (1e-300 to
+    // 1e300), and the decades of a sweep between decades come out exact.
+    double log_from = log ? std::log10(from) : 0, log_span = log ? std::log10(to) - log_from : 0;
     for (int k = 0; k < points; k++) {
         double share = k / last;
-        freq[k] = log ? std::exp(log_from + log_span * share) : from + (to - from) * share;
+        freq[k] = log ? std::pow(10.0, log_from + log_span * share) : from + (to - from) * share;
     }
     freq[0] = from;
     freq[points - 1] = to;

@@ -294,20 +294,9 @@ char* general_body(char* to, const parts& p, double v) {
     return to + used;
 }
 
-}  // namespace
-
-// The most frequent text of a report (every coefficient of a DC system),
-// so written straight to `to`: the digits of the thousandths with the point
-// before the last three.
-char* text_of(char* to, fixed_7_3 x) {
-    parts p = parts_of(x.value);
-    std::uint64_t q;
-    if (p.infinite || p.nan || !thousandths_of(p, &q)) {
-        char body[NUMBER_TEXT_MAX];
-        char* end = p.infinite || p.nan ? special_body(body, p, false) : exact_body(body, std::fabs(x.value), 'f', 3);
-        return padded(to, p, false, body, end, 7, false);
-    }
-    // Right to left into the first 32 characters of text, blanks before.
+// Thousandths q of a magnitude with the sign of p, right to left into the
+// first 32 characters of a buffer, blanks before.
+char* thousandths_text(char* to, const parts& p, std::uint64_t q) {
     char text[NUMBER_TEXT_MAX];
     std::memset(text, ' ', 32);
     char* end = text + 32;
@@ -324,6 +313,27 @@ char* text_of(char* to, fixed_7_3 x) {
     if (p.negative) *--c = '-';
     if (end - c < 7) c = end - 7;
     return copied(to, c, static_cast<std::size_t>(end - c));
+}
+
+char* fixed_7_3_exact(char* to, const parts& p, double v) {
+    char body[NUMBER_TEXT_MAX];
+    char* end = p.infinite || p.nan ? special_body(body, p, false) : exact_body(body, std::fabs(v), 'f', 3);
+    return padded(to, p, false, body, end, 7, false);
+}
+
+}  // namespace
+
+// The most frequent text of a report (every coefficient of a DC system).
+// Zero thousandths, most of the coefficients, fill the width exactly with
+// their sign and are written at once; the rest go to the functions above.
+char* text_of(char* to, fixed_7_3 x) {
+    parts p = parts_of(x.value);
+    std::uint64_t q;
+    if (p.infinite || p.nan || !thousandths_of(p, &q)) return fixed_7_3_exact(to, p, x.value);
+    if (q != 0) return thousandths_text(to, p, q);
+    std::memcpy(to, "  0.000", 7);
+    if (p.negative) to[1] = '-';
+    return to + 7;
 }
 
 char* text_of(char* to, sci_13_6 x) { return sci_13_6_text(to, x.value, false, false); }
