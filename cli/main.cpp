@@ -25,7 +25,7 @@ namespace {
     "resistors instead of the IEC rectangles.\n"
 
 const command commands[] = {
-    {"dc", "CIRCUIT REPORT [--json FILE]", "DC analysis of the circuit description CIRCUIT",
+    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE [--digits N] [--symbols iec|ansi]] [--force]", "DC analysis of the circuit description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
      "--json FILE also writes the results as one JSON document (schema/results.schema.json)\n"
@@ -33,14 +33,14 @@ const command commands[] = {
      "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n"
      SVG_DETAILS,
      dc_command},
-    {"ac", "CIRCUIT REPORT FREQ [--json FILE]", "AC analysis at FREQ hertz",
+    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE [--digits N] [--symbols iec|ansi]] [--force]", "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
      "(- for standard output).\n"
      "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
      "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n"
      SVG_DETAILS,
      ac_command},
-    {"draw", "CIRCUIT PICTURE", "SVG picture of the circuit as drawn (no analysis)",
+    {"draw", "CIRCUIT PICTURE [--symbols iec|ansi]", "SVG picture of the circuit as drawn (no analysis)",
      "Writes an SVG picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
      "standard output). --symbols ansi draws zigzag resistors instead of the IEC\n"
      "rectangles. Exit status 1 when the description cannot be read (the picture\n"
@@ -59,7 +59,7 @@ const command commands[] = {
      "Terminal x,y is node nx_y, ground node 0; each element follows a comment with\n"
      "its description line. Example: zolmet spice examples/divider.cir -o divider.sp\n",
      spice_command},
-    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT...", "AC sweep: CSV table and Bode plot",
+    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg FILE] [--quiet]", "AC sweep: CSV table and Bode plot",
      "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
      "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
      "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
@@ -100,23 +100,44 @@ const char* const help_end =
     "FREQ is in hertz, a plain decimal number 0 or more (50, 1e3, 0.5; no unit or\n"
     "suffix). Errors and warnings are written to standard error.\n"
     "\n"
-    "Exit status: 0 the report is complete; 1 the run ended early (a file that\n"
-    "cannot be opened, read or written, the report path naming the description,\n"
-    "short circuits, a circuit that cannot be analysed or an unsolvable system),\n"
-    "check found a problem, or an output cannot be written;\n"
-    "2 a usage error.\n";
+    "Exit status: 0 done (the report is complete; check found nothing); 1 the\n"
+    "run ended early or check found a problem (a file that cannot be opened, read\n"
+    "or written, the report path naming the description, short circuits, a\n"
+    "circuit that cannot be analysed or an unsolvable system); 2 a usage error.\n";
 
-// One line per command, the summaries in a column after the longest synopsis.
+// A synopsis without its options ("[--json FILE]"): those are in the
+// command's own --help.
+std::string synopsis_brief(const char* synopsis) {
+    std::string brief;
+    for (const char* p = synopsis; *p != '\0'; ++p) {
+        if (p[0] == ' ' && p[1] == '[' && p[2] == '-') {
+            int depth = 0;
+            for (++p; *p != '\0'; ++p) {
+                depth += *p == '[' ? 1 : *p == ']' ? -1 : 0;
+                if (depth == 0) break;
+            }
+            if (*p == '\0') break;
+            continue;
+        }
+        brief += *p;
+    }
+    return brief;
+}
+
+// One line per command, the summaries in a column; a synopsis too long for
+// it has its summary on the next line.
 void help_print() {
+    constexpr std::size_t column = 36;
     std::vector<std::pair<std::string, const char*>> rows;
     for (const command& c : commands)
-        rows.emplace_back(std::string("  zolmet ") + c.name + " " + c.synopsis, c.summary);
-    rows.emplace_back("  zolmet --help", "this text");
+        rows.emplace_back(std::string("  zolmet ") + c.name + " " + synopsis_brief(c.synopsis), c.summary);
+    rows.emplace_back("  zolmet --help", "this text; zolmet COMMAND --help for a command's options");
     rows.emplace_back("  zolmet --version", "the version");
-    std::size_t width = 0;
-    for (const auto& row : rows) width = std::max(width, row.first.size() + 3);
     std::puts("zolmet: linear circuit analyser (ZOLMET30)\n");
-    for (const auto& [left, summary] : rows) std::printf("%-*s%s\n", int(width), left.c_str(), summary);
+    for (const auto& [left, summary] : rows) {
+        if (left.size() + 2 > column) std::printf("%s\n%*s%s\n", left.c_str(), int(column), "", summary);
+        else std::printf("%-*s%s\n", int(column), left.c_str(), summary);
+    }
     std::fputs(help_end, stdout);
 }
 

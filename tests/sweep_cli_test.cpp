@@ -382,7 +382,7 @@ TEST(sweep_cli, run_problems_exit_1) {
 
     tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
-    EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT...\n")) << help.out;
+    EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]")) << help.out;
 }
 
 // The README's plot of examples/filter.cir is what the tool draws today.

@@ -225,6 +225,15 @@ function editor_render(s) {
   form.querySelector('.refusal').textContent = '';
 }
 
+// What the chosen tool waits for, in the status line (read out by screen readers).
+function tool_hint(s) {
+  if (s.tool === 'select') return;
+  const kind = KINDS[s.tool].title;
+  if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
+  else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
+  else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
+}
+
 function render(s, previous) {
   const circuit_changed = s.text !== previous.text || s.columns !== previous.columns ||
     s.rows !== previous.rows || s.run !== previous.run;
@@ -242,6 +251,7 @@ function render(s, previous) {
   $('grid-extent').textContent = `${s.columns} × ${s.rows} grid`;
   $('grow-columns').disabled = s.columns >= COORDINATES.length;
   $('grow-rows').disabled = s.rows >= COORDINATES.length;
+  if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show('The circuit has changed since the report: run it again for new results.');
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
