@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "analysis/text/numbers.h"
 
@@ -113,9 +114,23 @@ void put_piece(Sink* out, char c) {
     out->put(c);
 }
 
-template <typename Sink>
-void put_piece(Sink* out, const char* s) {
+// A string by pointer (character arrays take the overload below).
+template <typename Sink, typename Pointer,
+          typename = std::enable_if_t<std::is_same_v<Pointer, const char*> || std::is_same_v<Pointer, char*>>>
+void put_piece(Sink* out, const Pointer& s) {
     out->put(s);
+}
+
+// A character array: a string literal, or a name field of the tables,
+// which holds at most N - 1 characters (fewer when its terminator comes
+// first). The bound lets the text go into the sink in one reservation.
+template <typename Sink, std::size_t N>
+void put_piece(Sink* out, const char (&s)[N]) {
+    static_assert(N <= NUMBER_TEXT_MAX, "room() hands out at most NUMBER_TEXT_MAX");
+    char* to = out->room(N - 1);
+    std::size_t i = 0;
+    for (; i < N - 1 && s[i] != '\0'; i++) to[i] = s[i];
+    out->commit(to + i);
 }
 
 template <typename Sink>
