@@ -239,19 +239,21 @@ char* sci_6_body(char* to, const parts& p, double v) {
     return exponent_of(to, k);
 }
 
+char* sci_13_6_nonzero(char* to, const parts& p, double v, bool plus, bool left) {
+    char body[NUMBER_TEXT_MAX];
+    char* end = p.infinite || p.nan ? special_body(body, p, false) : sci_6_body(body, p, v);
+    return padded(to, p, plus, body, end, 13, left);
+}
+
 // Zero, most coefficients of an AC system, fills the width exactly with
 // its sign (or the blank that pads it) and its body, and is written so
 // at once.
 char* sci_13_6_text(char* to, double v, bool plus, bool left) {
     parts p = parts_of(v);
-    if (p.m == 0 && !p.infinite) {
-        *to = p.negative ? '-' : plus ? '+' : ' ';
-        std::memcpy(to + 1, zero_sci_6, 12);
-        return to + 13;
-    }
-    char body[NUMBER_TEXT_MAX];
-    char* end = p.infinite || p.nan ? special_body(body, p, false) : sci_6_body(body, p, v);
-    return padded(to, p, plus, body, end, 13, left);
+    if (p.m != 0 || p.infinite) return sci_13_6_nonzero(to, p, v, plus, left);
+    *to = p.negative ? '-' : plus ? '+' : ' ';
+    std::memcpy(to + 1, zero_sci_6, 12);
+    return to + 13;
 }
 
 // The body of %G: six significant digits, as fixed decimals when the
@@ -295,8 +297,9 @@ char* general_body(char* to, const parts& p, double v) {
 }
 
 // Thousandths q of a magnitude with the sign of p, right to left into the
-// first 32 characters of a buffer, blanks before.
-char* thousandths_text(char* to, const parts& p, std::uint64_t q) {
+// first 32 characters of a buffer, blanks before. Kept out of line (as is
+// the next one), so that text_of's path for zero needs no frame of its own.
+[[gnu::noinline]] char* thousandths_text(char* to, const parts& p, std::uint64_t q) {
     char text[NUMBER_TEXT_MAX];
     std::memset(text, ' ', 32);
     char* end = text + 32;
@@ -315,7 +318,7 @@ char* thousandths_text(char* to, const parts& p, std::uint64_t q) {
     return copied(to, c, static_cast<std::size_t>(end - c));
 }
 
-char* fixed_7_3_exact(char* to, const parts& p, double v) {
+[[gnu::noinline]] char* fixed_7_3_exact(char* to, const parts& p, double v) {
     char body[NUMBER_TEXT_MAX];
     char* end = p.infinite || p.nan ? special_body(body, p, false) : exact_body(body, std::fabs(v), 'f', 3);
     return padded(to, p, false, body, end, 7, false);

@@ -9,10 +9,11 @@
 const SECTION_KEYS = {
   TERMINALS: (line) => match_keys(line, /^term (\S+):/, 't'),
   ELEMENTS: (line) => match_keys(line, /^(\S+)\s/, 'e'),
+  // A loop of wires through a source: the terminals around it.
+  'SHORT CIRCUITS': (line) => (line.startsWith('short ') ? line.split(' ').slice(1).filter((t) => t).map((t) => `t:${t}`) : []),
   NODES: (line) => match_keys(line, /^node\s+(\d+):/, 'n'),
   BRANCHES: (line) => match_keys(line, /^bran\s+(\d+):/, 'b'),
   'NODE VOLTAGES': (line) => match_keys(line, /^node\s+(\d+):/, 'n'),
-  'MESH ANALYSIS EQUATIONS': null,  // rows are meshes (below)
   'BRANCH CURRENTS': (line) => match_keys(line, /^bran\s+(\d+)[+-]/, 'b'),
   'KIRCHHOFF CURRENT LAWS': (line) => [
     ...match_keys(line, /^term (\S+) /, 't'), ...currents_of(line),

@@ -78,6 +78,12 @@ test('calls asked for together are run one after the other, each with its own bo
   assert.match(b.report, /\*\*\* AC ANALYSIS, FREQ=50\n/);
 });
 
+test('box texts reach the page as UTF-8, the Greek code page converted', async () => {
+  const greek = new Uint8Array([0xD9, 0x31, 0x20, ...new TextEncoder().encode('1,1 1,2 5\nG1 1,1\n')]);
+  assert.deepEqual((await z.dc(greek)).boxes, ['WARNING: unknown element (ignored): \u03A91']);
+  assert.deepEqual((await z.dc('\u03A92 1,1 1,2 5\n')).boxes, ['WARNING: unknown element (ignored): \u03A92']);
+});
+
 test('a frequency the tool would refuse is refused', async () => {
   for (const freq of ['', '5O', 'Infinity', '0x10', '1k', '50 ', '-5', -5, NaN, '1e999']) await assert.rejects(z.ac('G1 1,1\n', freq), RangeError);
 });

@@ -111,6 +111,8 @@ test('report rows name the parts they are about', () => {
   assert.equal(keys_of(dc, 'KIRCHHOFF CURRENT LAWS')[0], 't:3,3 b:1 b:2 b:3');
   assert.equal(keys_of(dc, 'KIRCHHOFF VOLTAGE LAWS')[2], 'b:4 b:5 e:E2');
   assert.equal(keys_of(dc, 'NODE VOLTAGES')[1], 'n:1');
+  const short = readFileSync(new URL('topo_short_several.dc.out', golden), 'utf8');
+  assert.equal(keys_of(short, 'SHORT CIRCUITS')[1], 't:1,3 t:2,3 t:2,4 t:1,5 t:1,4 t:1,3');
   const ac = readFileSync(new URL('full_ladder.ac-60.out', golden), 'utf8');
   const ac_rows = keys_of(ac, 'MODIFIED NODE ANALYSIS EQUATIONS').filter((k) => k);
   assert.deepEqual(ac_rows, [...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2'], ...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2']],
