@@ -16,50 +16,58 @@ namespace zolmet {
 
 namespace {
 
-// The runs' picture options, the same for dc and ac.
-#define SVG_DETAILS                                                                      \
-    "--svg PICTURE also draws the circuit with the run's results (node voltages,\n"   \
-    "branch currents, meshes; as far as the run got) as SVG to PICTURE (- for\n"       \
-    "standard output when REPORT is not -); --digits N rounds its numbers to N\n"      \
-    "significant digits (1 to 15, 3 by default), --symbols ansi draws zigzag\n"        \
-    "resistors instead of the IEC rectangles.\n"
+// The runs' options, the same for dc and ac.
+#define RUN_DETAILS                                                                  \
+    "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is\n"  \
+    "given.\n"                                                                       \
+    "--json FILE also writes the results as one JSON document\n"                     \
+    "(schema/results.schema.json) to FILE (- for standard output when REPORT is\n"   \
+    "not -).\n"                                                                      \
+    "--svg PICTURE also draws the circuit with the run's results (node voltages,\n"  \
+    "branch currents, meshes; as far as the run got) as SVG to PICTURE (- for\n"     \
+    "standard output when neither REPORT nor FILE is -); --digits N rounds its\n"    \
+    "numbers to N significant digits (1 to 15, 3 by default), --symbols ansi\n"      \
+    "draws zigzag resistors instead of the IEC rectangles.\n"
 
 const command commands[] = {
-    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE [--digits N] [--symbols iec|ansi]] [--force]", "DC analysis of the circuit description CIRCUIT",
-     "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard output).\n"
-     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
-     "--json FILE also writes the results as one JSON document (schema/results.schema.json)\n"
-     "to FILE (- for standard output when REPORT is a file).\n"
-     "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n"
-     SVG_DETAILS,
+    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+     "DC analysis of the description CIRCUIT",
+     "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard\n"
+     "output).\n"
+     RUN_DETAILS
+     "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n",
      dc_command},
-    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE [--digits N] [--symbols iec|ansi]] [--force]", "AC analysis at FREQ hertz",
-     "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT\n"
-     "(- for standard output).\n"
-     "A REPORT that ends in .cir and exists is refused (exit 2) unless --force is given.\n"
-     "--json FILE as for dc. Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n"
-     SVG_DETAILS,
+    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+     "AC analysis at FREQ hertz",
+     "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT (- for\n"
+     "standard output).\n"
+     RUN_DETAILS
+     "Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
      ac_command},
-    {"draw", "CIRCUIT PICTURE [--symbols iec|ansi]", "SVG picture of the circuit as drawn (no analysis)",
+    {"draw", "CIRCUIT PICTURE [--symbols iec|ansi]", "SVG picture of the circuit (no analysis)",
      "Writes an SVG picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
      "standard output). --symbols ansi draws zigzag resistors instead of the IEC\n"
      "rectangles. Exit status 1 when the description cannot be read (the picture\n"
-     "then says so).\n",
+     "then says so).\n"
+     "Example: zolmet draw examples/divider.cir divider.svg\n",
      draw_command},
     {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
-     "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without writing a\n"
-     "report, and prints one line per problem, FILE:LINE:COLUMN: warning: TEXT (or\n"
-     "error:, FILE: alone for the file as a whole), then a summary line; --format json\n"
-     "prints them as a JSON array. Exit status 0 nothing found, 1 warnings or errors.\n"
+     "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without\n"
+     "writing a report, and prints one line per problem, FILE:LINE:COLUMN:\n"
+     "warning: TEXT (or error:, FILE: alone for the file as a whole), then a\n"
+     "summary line; --format json prints them as a JSON array. Exit status 0\n"
+     "nothing found, 1 warnings or errors.\n"
      "Example: zolmet check examples/divider.cir\n",
      check_command},
     {"spice", "CIRCUIT [FREQ] [-o OUT]", "the circuit as a SPICE netlist",
-     "Writes CIRCUIT as a SPICE netlist with a DC operating point (.op), or with FREQ\n"
-     "an AC analysis at FREQ hertz, to OUT (standard output without -o or for -).\n"
-     "Terminal x,y is node nx_y, ground node 0; each element follows a comment with\n"
-     "its description line. Example: zolmet spice examples/divider.cir -o divider.sp\n",
+     "Writes CIRCUIT as a SPICE netlist with a DC operating point (.op), or with\n"
+     "FREQ an AC analysis at FREQ hertz, to OUT (standard output without -o or\n"
+     "for -). Terminal x,y is node nx_y, ground node 0; each element follows a\n"
+     "comment with its description line.\n"
+     "Example: zolmet spice examples/divider.cir 50 -o divider.sp\n",
      spice_command},
-    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg FILE] [--quiet]", "AC sweep: CSV table and Bode plot",
+    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet]",
+     "AC sweep: CSV table and Bode plot",
      "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
      "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
      "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
@@ -70,26 +78,33 @@ const command commands[] = {
      "  i(NAME)  the current of element NAME, from its first terminal to its second\n"
      "Quote them for the shell: --probe 'v(3,2)' 'i(R1)'.\n"
      "\n"
-     "  --csv FILE  one row per frequency: the frequency, then for each probe its\n"
-     "              real and imaginary parts, magnitude, magnitude in dB and phase\n"
-     "              in degrees (- for standard output, the default when neither\n"
-     "              --csv nor --svg is given)\n"
-     "  --svg FILE  the Bode plot: magnitude in dB above, phase below\n"
-     "  --lin       linear frequency spacing\n"
-     "  --quiet     no progress line on standard error\n"
+     "  --csv FILE     one row per frequency: the frequency, then for each probe\n"
+     "                 its real and imaginary parts, magnitude, magnitude in dB\n"
+     "                 and phase in degrees (- for standard output, the default\n"
+     "                 when neither --csv nor --svg is given)\n"
+     "  --svg PICTURE  the Bode plot: magnitude in dB above, phase below\n"
+     "  --lin          linear frequency spacing\n"
+     "  --quiet        no progress line on standard error\n"
      "\n"
      "Each value is the one the AC report at that frequency prints. A frequency\n"
      "where the run ends early (a system that cannot be solved there) leaves\n"
      "empty cells and a gap in the plot, with a warning; the sweep goes on and\n"
-     "exits with 1.\n",
+     "exits with 1.\n"
+     "Example: zolmet sweep examples/filter.cir 10 1e5 50 --probe 'v(3,2)' 'i(R1)'\n",
      sweep_command},
-    {"open", "[NAME]", "open dialog for a drawing; prints the host's command",
-     "Shows the open dialog for a drawing (on the terminal) and prints the script\n"
-     "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",
+    {"open", "[NAME]", "open dialog; prints the host's command",
+     "Shows the open dialog for a drawing, starting with NAME (or *.cir), and\n"
+     "prints the script command the host would run. The dialog asks on the\n"
+     "terminal: type a file name and Enter; an empty line cancels. Exit status 0\n"
+     "confirmed, 1 cancelled or refused.\n"
+     "Example: echo a.cir | zolmet open\n",
      open_command},
-    {"save", "[NAME]", "save dialog for a drawing (exit 0 confirmed, 1 not)",
-     "Shows the save dialog for a drawing (on the terminal) and prints the script\n"
-     "command the host would run. Exit status 0 confirmed, 1 cancelled or refused.\n",
+    {"save", "[NAME]", "save dialog; prints the host's command",
+     "Shows the save dialog for a drawing, starting with NAME (or *.cir), and\n"
+     "prints the script command the host would run. The dialog asks on the\n"
+     "terminal: type a file name and Enter; an empty line cancels. Exit status 0\n"
+     "confirmed, 1 cancelled or refused.\n"
+     "Example: echo a.cir | zolmet save\n",
      save_command},
 };
 
@@ -131,7 +146,8 @@ void help_print() {
     std::vector<std::pair<std::string, const char*>> rows;
     for (const command& c : commands)
         rows.emplace_back(std::string("  zolmet ") + c.name + " " + synopsis_brief(c.synopsis), c.summary);
-    rows.emplace_back("  zolmet --help", "this text; zolmet COMMAND --help for a command's options");
+    rows.emplace_back("  zolmet COMMAND --help", "a command's options, with an example");
+    rows.emplace_back("  zolmet --help", "this text");
     rows.emplace_back("  zolmet --version", "the version");
     std::puts("zolmet: linear circuit analyser (ZOLMET30)\n");
     for (const auto& [left, summary] : rows) {
@@ -141,8 +157,26 @@ void help_print() {
     std::fputs(help_end, stdout);
 }
 
+// The usage line, broken before an argument that would pass column 80,
+// each further line indented under the first argument.
 void command_help_print(const command& c) {
-    std::printf("usage: zolmet %s %s\n\n%s", c.name, c.synopsis, c.details);
+    constexpr std::size_t width = 80;
+    std::string line = std::string("usage: zolmet ") + c.name;
+    const std::size_t indent = line.size() + 1;
+    std::string synopsis = c.synopsis;
+    for (std::size_t at = 0; at < synopsis.size();) {
+        std::size_t end = synopsis.find(" [", at + 1);
+        if (end == std::string::npos) end = synopsis.size();
+        std::string word = synopsis.substr(at, end - at);
+        if (word[0] == ' ') word.erase(0, 1);
+        if (line.size() + 1 + word.size() > width) {
+            std::printf("%s\n", line.c_str());
+            line.assign(indent - 1, ' ');
+        }
+        line += " " + word;
+        at = end;
+    }
+    std::printf("%s\n\n%s", line.c_str(), c.details);
 }
 
 const command* command_find(const char* name) {

@@ -66,7 +66,10 @@ int run_analysis(const char* command, const parsed_args& args, bool ac, double f
 int run_command(const char* command, const parsed_args& args, bool ac, double freq) {
     const char* json_path = args.value("--json");
     if (json_path == nullptr) return run_analysis(command, args, ac, freq);
-    if (is_stdout(json_path) && is_stdout(args.positional[1])) return usage_error(usage_all);
+    if (is_stdout(json_path) && is_stdout(args.positional[1])) {
+        std::fprintf(stderr, "zolmet %s: --json -: standard output already takes the report\n", command);
+        return usage_error(usage_all);
+    }
     run_facts facts{args.positional[0], ac, freq, RUN_ENDED, {}};
     {
         box_collection boxes(true);

@@ -26,7 +26,7 @@ namespace zolmet {
 namespace {
 
 const char* const sweep_usage =
-    "usage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT... [--csv FILE] [--svg FILE] "
+    "usage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT... [--csv FILE] [--svg PICTURE] "
     "[--quiet]";
 
 const std::vector<option_spec> sweep_options = {

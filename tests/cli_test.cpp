@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support.h"
 
@@ -206,8 +209,25 @@ TEST(cli, json_results_beside_the_report) {
     EXPECT_EQ(1, run_tool({"dc", "missing.cir", "report.txt", "--json", "r.json"}, dir).status);
     EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
     EXPECT_EQ(1, run_tool({"dc", divider, "report.txt", "--json", "no_such_dir/r.json"}, dir).status);
-    EXPECT_EQ(2, run_tool({"dc", divider, "-", "--json", "-"}, dir).status);
+    tool_run both_stdout = run_tool({"dc", divider, "-", "--json", "-"}, dir);
+    EXPECT_EQ(2, both_stdout.status);
+    EXPECT_EQ(0u, both_stdout.err.rfind("zolmet dc: --json -: standard output already takes the report\nusage: ", 0))
+        << both_stdout.err;
     EXPECT_EQ(2, run_tool({"dc", divider, "report.txt", "--json"}, dir).status);
+}
+
+// Every help text fits a terminal of 80 columns.
+TEST(cli, help_lines_fit_80_columns) {
+    const std::vector<std::vector<std::string>> helps = {
+        {"--help"},         {"dc", "--help"},    {"ac", "--help"},   {"draw", "--help"}, {"check", "--help"},
+        {"spice", "--help"}, {"sweep", "--help"}, {"open", "--help"}, {"save", "--help"}};
+    for (const auto& args : helps) {
+        tool_run help = run_tool(args);
+        EXPECT_EQ(0, help.status) << args[0];
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << args[0] << ": " << line;
+    }
 }
 
 TEST(cli, help_and_version_exit_0_on_stdout) {
