@@ -29,7 +29,8 @@ function point_of(mark) {
 // handlers: point(name) a grid point or terminal was chosen; element(name)
 // an element (its listing name) was chosen; hover(keys) the pointer is over
 // these parts ([] when over none); pin(keys) these parts were clicked;
-// key(event) any key on the drawing.
+// drag(from, to) a grid point was dragged onto another; key(event) any key
+// on the drawing.
 export function grid_attach(container, handlers) {
   container.addEventListener('click', (event) => {
     const mark = mark_of(event.target, container);
@@ -43,6 +44,19 @@ export function grid_attach(container, handlers) {
     handlers.hover(mark ? mark_keys(mark) : []);
   });
   container.addEventListener('pointerleave', () => handlers.hover([]));
+  // A press on one grid point let go over another drags from the first to
+  // the second.
+  let pressed = null;
+  container.addEventListener('pointerdown', (event) => {
+    const mark = mark_of(event.target, container);
+    pressed = mark ? point_of(mark) : null;
+  });
+  container.addEventListener('pointerup', (event) => {
+    const mark = mark_of(document.elementFromPoint(event.clientX, event.clientY) ?? event.target, container);
+    const released = mark ? point_of(mark) : null;
+    if (pressed && released && released !== pressed) handlers.drag(pressed, released);
+    pressed = null;
+  });
   container.addEventListener('keydown', (event) => handlers.key(event));
 }
 

@@ -98,6 +98,18 @@ function selection_move(d_column, d_row) {
   if (moved) store.update({ text: element_change(s.text, s.selection, moved) });
 }
 
+// The selected element's end at from dragged onto the point to.
+function end_drag(from, to) {
+  const s = store.get();
+  const element = s.tool === 'select' && s.selection && element_find(s.text, s.selection);
+  if (!element) return;
+  const end = element.a === from ? 'a' : element.b === from ? 'b' : null;
+  if (end && element[end === 'a' ? 'b' : 'a'] !== to) {
+    const text = element_change(s.text, element.name, { [end]: to });
+    store.update({ text });
+  }
+}
+
 function cursor_move(d_column, d_row) {
   const s = store.get();
   const place = point_place(s.cursor) ?? { column: 1, row: 1 };
@@ -352,6 +364,7 @@ grid_attach($('drawing'), {
   },
   hover: (keys) => store.update({ hovered: keys }, { record: false }),
   pin: (keys) => store.update({ pinned: keys }, { record: false }),
+  drag: end_drag,
   key: (event) => {
     const step = cursor_step(event.key);
     if (step && event.shiftKey) selection_move(...step);

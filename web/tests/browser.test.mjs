@@ -228,6 +228,20 @@ test('editing the text redraws the drawing; a reload keeps the circuit', async (
   await page.locator('[data-testid="drawing"] [data-element="R1"]').waitFor();
 });
 
+test('dragging an end of the selected element moves that end', async () => {
+  await by('kind-select').click();
+  await page.locator('[data-testid="drawing"] [data-element="R1"]').click();
+  const from = await point('1,1').boundingBox();
+  const to = await point('2,1').boundingBox();
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 4 });
+  await page.mouse.up();
+  assert.match(await by('circuit-text').inputValue(), /^R1 1,2 2,1 5$/m);
+  await page.keyboard.press('Control+z');
+  assert.match(await by('circuit-text').inputValue(), /^R1 1,2 1,1 5$/m);
+});
+
 test('the keyboard alone places, selects, edits and deletes an element', async () => {
   await page.locator('[data-testid="drawing"]').focus();
   await page.keyboard.press('w');  // wire from the cursor (1,1) to 2,1
