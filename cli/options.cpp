@@ -14,8 +14,8 @@ namespace zolmet {
 namespace {
 
 const option_spec* option_find(const std::vector<option_spec>& known, const char* name) {
-    for (const option_spec& spec : known)
-        if (std::strcmp(spec.name, name) == 0) return &spec;
+    for (const option_spec& option : known)
+        if (std::strcmp(option.name, name) == 0) return &option;
     return nullptr;
 }
 
@@ -55,12 +55,12 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
             options_end = true;
             continue;
         }
-        const option_spec* spec = option_find(known, word);
-        if (spec == nullptr) {
+        const option_spec* found = option_find(known, word);
+        if (found == nullptr) {
             std::fprintf(stderr, "zolmet %s: unknown option %s\n", argv[0], word);
             return false;
         }
-        if (!spec->takes_value) {
+        if (!found->takes_value) {
             args->options.emplace_back(word, nullptr);
             continue;
         }
