@@ -36,7 +36,6 @@ public:
         n_ = 0;
         failed_ = false;
     }
-    FILE* file() const { return fp_; }
     bool failed() const { return failed_; }
 
     void put(char c) {
