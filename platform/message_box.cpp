@@ -33,21 +33,6 @@ const unsigned short cp1253_high[128] = {
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0,       // F8
 };
 
-bool is_utf8(const unsigned char* s) {
-    while (*s) {
-        int follow = 0;
-        if (*s < 0x80) follow = 0;
-        else if (*s >= 0xC2 && *s <= 0xDF) follow = 1;
-        else if (*s >= 0xE0 && *s <= 0xEF) follow = 2;
-        else if (*s >= 0xF0 && *s <= 0xF4) follow = 3;
-        else return false;
-        s++;
-        for (int i = 0; i < follow; i++, s++)
-            if ((*s & 0xC0) != 0x80) return false;
-    }
-    return true;
-}
-
 void put_utf8(std::string& out, unsigned code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -65,9 +50,25 @@ box_presenter presenter = system_box;
 
 }  // namespace
 
+bool utf8_valid(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int follow = c < 0x80                ? 0
+                     : c >= 0xC2 && c <= 0xDF ? 1
+                     : c >= 0xE0 && c <= 0xEF ? 2
+                     : c >= 0xF0 && c <= 0xF4 ? 3
+                                              : -1;
+        if (follow < 0 || s.size() - i <= static_cast<std::size_t>(follow)) return false;
+        for (int k = 1; k <= follow; k++)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
 std::string box_text_for_display(const char* text) {
+    if (utf8_valid(text)) return text;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    if (is_utf8(s)) return text;
     std::string out;
     for (; *s; s++) {
         if (*s < 0x80) {

@@ -7,6 +7,7 @@
 #define ZOLMET_PLATFORM_MESSAGE_BOX_H
 
 #include <string>
+#include <string_view>
 
 namespace zolmet {
 
@@ -32,6 +33,9 @@ box_presenter set_box_presenter(box_presenter presenter);
 // the title is empty; both as box_text_for_display gives them) and a line
 // end on standard error; it closes at once.
 void present_on_terminal(const void* owner, const char* text, const char* title, unsigned style);
+
+// Whether bytes are valid UTF-8 (plain ASCII included).
+bool utf8_valid(std::string_view bytes);
 
 // Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)
 // stays as it is; any other text is read as Windows-1253 (Greek).

@@ -8,24 +8,13 @@
 #include <string_view>
 
 #include "analysis/model/tables.h"
+#include "platform/message_box.h"
 
 namespace zolmet {
 
 namespace {
 
 constexpr int TOKENS_MAX = 10;
-
-bool utf8_valid(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int follow = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
-        if (follow < 0 || s.size() - i <= static_cast<std::size_t>(follow)) return false;
-        for (int k = 1; k <= follow; k++)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += follow + 1;
-    }
-    return true;
-}
 
 // The next piece from offset i: at most PIECE_MAX characters, a carriage
 // return directly before a line feed counting with it as one line end.
