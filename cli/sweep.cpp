@@ -270,7 +270,7 @@ std::string plot_title(const sweep_settings& s) {
     std::string name = s.circuit;
     std::size_t slash = name.find_last_of('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
-    return name + ": AC sweep, " + frequency_text(s.from, "Hz") + " to " + frequency_text(s.to, "Hz");
+    return shown(name) + ": AC sweep, " + frequency_text(s.from, "Hz") + " to " + frequency_text(s.to, "Hz");
 }
 
 }  // namespace
@@ -293,7 +293,9 @@ int sweep_command(int argc, char** argv) {
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
     bode_input plot{plot_title(s), db_title(s.probes), freq, s.log, {}};
-    for (const probe_arg& arg : s.probes) plot.series.push_back({arg.label, {}, {}});
+    // The file's and the elements' names are bytes of the user's; the plot
+    // shows them as the messages do, control characters escaped.
+    for (const probe_arg& arg : s.probes) plot.series.push_back({shown(arg.label), {}, {}});
     if (csv != nullptr) csv_header(csv, s.probes);
 
     progress_line progress(!s.quiet);

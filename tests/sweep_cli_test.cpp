@@ -4,6 +4,7 @@
 // checks, and the example plot of the README.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -383,6 +384,22 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]")) << help.out;
+}
+
+// Names are the user's bytes: in the plot a control character is escaped
+// and a byte that is not UTF-8 is read as the messages read it, so that the
+// SVG stays well-formed XML.
+TEST(sweep_cli, plot_texts_from_the_users_bytes_are_fit_for_xml) {
+    std::string dir = scratch_dir();
+    std::string circuit = "a\x01\xff.cir";
+    file_write(dir + "/" + circuit, "E\x01 1,2 1,1 1\nR1 1,2 1,1 1\nG1 1,1\n");
+    tool_run r = run_tool({"sweep", circuit, "10", "100", "2", "--probe", "i(E\x01)", "--svg", "p.svg"}, dir);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string svg = file_read(dir + "/p.svg");
+    EXPECT_NE(std::string::npos, svg.find(">a\\x01\xef\xbf\xbd.cir: AC sweep")) << svg;
+    EXPECT_NE(std::string::npos, svg.find(">i(E\\x01)<")) << svg;
+    auto control = [](unsigned char c) { return c < 0x20 && c != '\n'; };
+    EXPECT_EQ(svg.end(), std::find_if(svg.begin(), svg.end(), control));
 }
 
 // The README's plot of examples/filter.cir is what the tool draws today.
