@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/streams.h"
 #include "results/check.h"
 
 namespace zolmet {
@@ -30,7 +31,7 @@ int check_command(int argc, char** argv) {
     std::vector<diagnostic> found = circuit_check(circuit, args.positional.size() == 2, freq);
     std::string out = std::strcmp(format, "json") == 0 ? diagnostics_json(circuit, found) : diagnostics_text(circuit, found);
     std::fputs(out.c_str(), stdout);
-    return found.empty() ? EXIT_DONE : EXIT_PROBLEM;
+    return stdout_close(found.empty() ? EXIT_DONE : EXIT_PROBLEM);
 }
 
 }  // namespace zolmet

@@ -2,7 +2,6 @@
 // as a CSV table and drawn as a Bode plot.
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "platform/message_box.h"
 #include "plot/bode.h"
 #include "plot/svg.h"
+#include "results/text.h"
 
 namespace zolmet {
 
@@ -149,13 +149,6 @@ int probes_find(sweep_settings* s) {
         }
     }
     return EXIT_DONE;
-}
-
-// The shortest text that reads back as the same double.
-std::string number_text(double v) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
 }
 
 struct response {

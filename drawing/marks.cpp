@@ -3,10 +3,7 @@
 // stage the run reached allows.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <cstring>
-#include <sstream>
 
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
@@ -35,44 +32,11 @@ std::string shown_name(const element_mark& m) {
     return is_meter(m.symbol) ? name.substr(2) : name;
 }
 
-int term_find(const std::string& name) {
-    for (int t = 0; t < term_n; t++)
-        if (name == term_xy[t]) return t;
-    return -1;
-}
-
-// The loops of the short-circuit listing, each as its terminals in order,
-// found again by the short-circuit stage writing to a scratch file.
-std::vector<std::vector<int>> short_loops() {
-    FILE* fp = std::tmpfile();
-    if (fp == nullptr) return {};
-    auto listing = std::make_unique<report_stream>(fp);
-    short_create(listing.get());
-    listing->flush();
-    std::rewind(fp);
-    std::string text;
-    char piece[4096];
-    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, fp)) > 0;) text.append(piece, n);
-    std::fclose(fp);
-    std::vector<std::vector<int>> loops;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string word;
-        if (!(words >> word) || word != "short") continue;
-        loops.emplace_back();
-        while (words >> word) loops.back().push_back(term_find(word));
-    }
-    return loops;
-}
-
 void shorts_mark(layout_work& work) {
     drawing_layout& out = work.layout;
     for (const std::vector<int>& loop : short_loops()) {
         for (std::size_t k = 0; k + 1 < loop.size(); k++) {
             int a = loop[k], b = loop[k + 1];
-            if (a < 0 || b < 0) continue;
             out.terminals[work.terminal_of[a]].state = mark_state::shorted;
             for (element_mark& m : out.elements) {
                 int t0 = elem_terms[0][m.elem], t1 = elem_terms[1][m.elem];

@@ -15,6 +15,7 @@
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
+#include "analysis/topology/topology.h"
 #include "results/quantities.h"
 #include "results/run_capture.h"
 #include "results/source_text.h"
@@ -258,27 +259,16 @@ void elements_check(checker& c) {
     }
 }
 
-int term_named(std::string_view name) {
-    for (int t = 0; t < term_n; t++)
-        if (name == term_xy[t]) return t;
-    return -1;
-}
-
-bool is_shorting(int e, bool ac) {
-    char k = elem_kind(e);
-    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && !ac);
-}
-
 // The elements of a loop of the short circuit listing, one per step between
 // two of its terminals: a source where one joins them, and each element once.
-std::vector<int> loop_elements(const std::vector<int>& loop, bool ac) {
+std::vector<int> loop_elements(const std::vector<int>& loop) {
     std::vector<int> chosen;
     for (std::size_t i = 0; i + 1 < loop.size(); i++) {
         int best = -1;
         for (int e = 0; e < elem_n; e++) {
             bool joins = (elem_terms[0][e] == loop[i] && elem_terms[1][e] == loop[i + 1]) ||
                          (elem_terms[1][e] == loop[i] && elem_terms[0][e] == loop[i + 1]);
-            if (!joins || !is_shorting(e, ac) || std::count(chosen.begin(), chosen.end(), e)) continue;
+            if (!joins || !is_shorting(e) || std::count(chosen.begin(), chosen.end(), e)) continue;
             if (best < 0 || (elem_kind(e) == 'E' && elem_kind(best) != 'E')) best = e;
         }
         if (best >= 0) chosen.push_back(best);
@@ -286,21 +276,14 @@ std::vector<int> loop_elements(const std::vector<int>& loop, bool ac) {
     return chosen;
 }
 
+// The loops are found again on the tables, which the short circuits left
+// as they were, when the report lists them.
 void shorts_check(checker& c, const std::string& report) {
-    std::size_t at = report.find("*** SHORT CIRCUITS\n");
-    if (at == std::string::npos) return;
-    std::size_t line_start = at + std::strlen("*** SHORT CIRCUITS\n");
-    while (report.compare(line_start, 6, "short ") == 0) {
-        std::size_t line_end = report.find('\n', line_start);
-        std::string line = report.substr(line_start + 6, line_end - line_start - 6);
-        line_start = line_end + 1;
-        std::vector<int> loop;
-        for (std::size_t i = 0; i <= line.size();) {
-            std::size_t j = std::min(line.find(' ', i), line.size());
-            loop.push_back(term_named(std::string_view(line).substr(i, j - i)));
-            i = j + 1;
-        }
-        std::vector<int> elements = loop_elements(loop, c.ac);
+    if (report.find("*** SHORT CIRCUITS\n") == std::string::npos) return;
+    for (const std::vector<int>& loop : short_loops()) {
+        std::string line;
+        for (int t : loop) line += (line.empty() ? "" : " ") + std::string(term_xy[t]);
+        std::vector<int> elements = loop_elements(loop);
         std::string message = "short circuit: the loop " + shown(line) + " through";
         int source = -1;
         for (int e : elements) {
@@ -313,9 +296,15 @@ void shorts_check(checker& c, const std::string& report) {
     }
 }
 
+bool has_ground() {
+    for (int t = 0; t < term_n; t++)
+        if (std::strcmp(term_xy[t], "_,_") == 0) return true;
+    return false;
+}
+
 void ground_check(checker& c) {
     if (last_run_stage() < STAGE_TOPOLOGY) return;
-    if (elem_n > 0 && term_named("_,_") < 0)
+    if (elem_n > 0 && !has_ground())
         return c.whole(false, "no-ground", "no ground connection (no G element): no node voltage is computed");
     for (const std::vector<int>& part : floating_parts()) {
         std::string message = "no path to ground:";

@@ -3,6 +3,10 @@
 
 #include "analysis/topology/topology.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace zolmet {
 
 namespace {
@@ -16,7 +20,7 @@ struct short_search {
     int short_prev[TERM_MAX];
     int short_elem[TERM_MAX];
     int short_n;
-    int found;
+    std::vector<std::vector<int>> loops;
 };
 
 int position_of(const short_search& q, int t) {
@@ -25,9 +29,9 @@ int position_of(const short_search& q, int t) {
     return -1;
 }
 
-// Element e closes a loop between position s and the position of t1; lists
+// Element e closes a loop between position s and the position of t1; keeps
 // the loop when it runs through a voltage source.
-void loop_close(report_stream* fp, short_search& q, int s, int t1, int e) {
+void loop_close(short_search& q, int s, int t1, int e) {
     int s1 = position_of(q, t1);
     for (int p = s1; p >= 0; p = q.short_prev[p]) q.term_mark[q.short_term[p]] = 2;
     int ancestor = s;
@@ -39,20 +43,18 @@ void loop_close(report_stream* fp, short_search& q, int s, int t1, int e) {
     for (int p = s1; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
     if (!through_source) return;
 
-    if (q.found == 0) print(fp, "*** SHORT CIRCUITS\n");
-    q.found++;
+    // The first half runs from t back to the ancestor and is kept reversed.
     int t2 = q.short_term[ancestor];
-    print(fp, "short ", term_xy[t2]);
-    // The first half runs from t back to the ancestor and is listed reversed.
-    int short_back[TERM_MAX];
-    int short_b = 0;
-    for (int p = s; p != ancestor; p = q.short_prev[p]) short_back[short_b++] = q.short_term[p];
-    while (short_b > 0) print(fp, ' ', term_xy[short_back[--short_b]]);
-    for (int p = s1; p != ancestor; p = q.short_prev[p]) print(fp, ' ', term_xy[q.short_term[p]]);
-    print(fp, ' ', term_xy[t2], '\n');
+    std::vector<int> loop;
+    for (int p = s; p != ancestor; p = q.short_prev[p]) loop.push_back(q.short_term[p]);
+    loop.push_back(t2);
+    std::reverse(loop.begin(), loop.end());
+    for (int p = s1; p != ancestor; p = q.short_prev[p]) loop.push_back(q.short_term[p]);
+    loop.push_back(t2);
+    q.loops.push_back(std::move(loop));
 }
 
-void component_search(report_stream* fp, short_search& q, int o) {
+void component_search(short_search& q, int o) {
     q.term_mark[o] = 1;
     q.short_term[0] = o;
     q.short_prev[0] = -1;
@@ -76,7 +78,7 @@ void component_search(report_stream* fp, short_search& q, int o) {
             }
             if (q.elem_mark[e] == 1) return;
             q.elem_mark[e] = 1;
-            loop_close(fp, q, s, t1, e);
+            loop_close(q, s, t1, e);
         });
     }
 }
@@ -88,14 +90,24 @@ bool is_shorting(int e) {
     return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == ANAL_DC);
 }
 
-int short_create(report_stream* fp) {
+std::vector<std::vector<int>> short_loops() {
     short_search q;
-    q.found = 0;
     for (int t = 0; t < term_n; t++) q.term_mark[t] = 0;
     for (int e = 0; e < elem_n; e++) q.elem_mark[e] = 0;
     for (int o = 0; o < term_n; o++)
-        if (q.term_mark[o] != 1) component_search(fp, q, o);
-    if (q.found == 0) return 0;
+        if (q.term_mark[o] != 1) component_search(q, o);
+    return std::move(q.loops);
+}
+
+int short_create(report_stream* fp) {
+    std::vector<std::vector<int>> loops = short_loops();
+    if (loops.empty()) return 0;
+    print(fp, "*** SHORT CIRCUITS\n");
+    for (const std::vector<int>& loop : loops) {
+        print(fp, "short");
+        for (int t : loop) print(fp, ' ', term_xy[t]);
+        print(fp, '\n');
+    }
     print(fp, '\n');
     return 1;
 }

@@ -3,6 +3,8 @@
 #ifndef ZOLMET_ANALYSIS_TOPOLOGY_TOPOLOGY_H
 #define ZOLMET_ANALYSIS_TOPOLOGY_TOPOLOGY_H
 
+#include <vector>
+
 #include "analysis/model/tables.h"
 #include "analysis/text/report_stream.h"
 
@@ -12,6 +14,10 @@ namespace zolmet {
 // "*** SHORT CIRCUITS". Returns 1 when it found one (the run must end; the
 // driver closes fp), 0 when there is none (nothing written).
 int short_create(report_stream* fp);
+// The loops short_create lists, found on the tables as they stand and
+// written nowhere: each is its terminals in the listing's order, the first
+// again at its end.
+std::vector<std::vector<int>> short_loops();
 // Whether element e has no impedance in this run (G, W, E; L in DC), so
 // that a loop of such elements through a source is a short circuit.
 bool is_shorting(int e);
