@@ -203,8 +203,15 @@ int main(int argc, char** argv) {
         std::puts("zolmet (ZOLMET30) 3.0");
         return stdout_close(EXIT_DONE);
     }
-    const command* c = argc >= 2 ? command_find(argv[1]) : nullptr;
-    if (c == nullptr) return usage_error(usage_all);
+    if (argc < 2) return usage_error(usage_all);
+    const command* c = command_find(argv[1]);
+    if (c == nullptr) {
+        // --help and --version with more words are known, only misused.
+        bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+        bool option = argv[1][0] == '-' && argv[1][1] != '\0';
+        if (!known) std::fprintf(stderr, "zolmet: unknown %s %s\n", option ? "option" : "command", argv[1]);
+        return usage_error(usage_all);
+    }
     if (argc == 3 && std::strcmp(argv[2], "--help") == 0) {
         command_help_print(*c);
         return stdout_close(EXIT_DONE);

@@ -44,26 +44,27 @@ TEST(cli, run_that_ends_early_exits_1) {
 // Each case fails before any run (no report file appears) with a usage
 // message of one line.
 TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"run", "circuit.cir", "report.txt"},
-        {"DC", "circuit.cir", "report.txt"},
-        {"dc", "circuit.cir"},
-        {"dc", "circuit.cir", "report.txt", "extra"},
-        {"ac", "circuit.cir", "report.txt"},
-        {"ac", "circuit.cir", "report.txt", "50", "extra"},
-        {"--help", "extra"},
-        {"--verbose"},
+    // The arguments, and the line that names an unknown word before the usage line.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, ""},
+        {{"run", "circuit.cir", "report.txt"}, "zolmet: unknown command run\n"},
+        {{"DC", "circuit.cir", "report.txt"}, "zolmet: unknown command DC\n"},
+        {{"dc", "circuit.cir"}, ""},
+        {{"dc", "circuit.cir", "report.txt", "extra"}, ""},
+        {{"ac", "circuit.cir", "report.txt"}, ""},
+        {{"ac", "circuit.cir", "report.txt", "50", "extra"}, ""},
+        {{"--help", "extra"}, ""},
+        {{"--verbose"}, "zolmet: unknown option --verbose\n"},
     };
-    for (const std::vector<std::string>& case_args : cases) {
+    for (const auto& [case_args, named] : cases) {
         std::string dir = scratch_dir();
         file_write(dir + "/circuit.cir", file_read(divider));
         tool_run r = run_tool(case_args, dir);
         std::string args;
         for (const std::string& a : case_args) args += " '" + a + "'";
         EXPECT_EQ(2, r.status) << args;
-        EXPECT_EQ(0u, r.err.rfind("usage: zolmet ", 0)) << args << ": " << r.err;
-        EXPECT_EQ(r.err.size() - 1, r.err.find('\n')) << args << ": one line";
+        EXPECT_EQ(0u, r.err.rfind(named + "usage: zolmet ", 0)) << args << ": " << r.err;
+        EXPECT_EQ(r.err.size() - 1, r.err.find('\n', named.size())) << args << ": one usage line";
         EXPECT_NE(std::string::npos, r.err.find("zolmet dc CIRCUIT REPORT")) << args;
         EXPECT_NE(std::string::npos, r.err.find("zolmet ac CIRCUIT REPORT FREQ")) << args;
         EXPECT_EQ("", r.out) << args;
