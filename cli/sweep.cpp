@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "plot/bode.h"
 #include "plot/svg.h"
+#include "results/quantities.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -158,9 +159,8 @@ struct response {
 
 // A zero value has -inf dB and the phase 0.
 response response_of(phasor v) {
-    double magnitude = std::hypot(v.Re, v.Im);
-    double phase = magnitude == 0 ? 0 : std::atan2(v.Im, v.Re) * (180 / 3.141592653589793);
-    return {true, v.Re, v.Im, magnitude, 20 * std::log10(magnitude), phase};
+    polar p = polar_of(v.Re, v.Im);
+    return {true, v.Re, v.Im, p.magnitude, 20 * std::log10(p.magnitude), p.magnitude == 0 ? 0 : p.phase};
 }
 
 // A CSV field, quoted when it holds a comma or a quote.
