@@ -5,6 +5,7 @@
 #include "results/value_hints.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -57,10 +58,12 @@ bool prefixed_meaning(char k, std::string_view number, std::string_view rest, do
         if (digits > 0 && plain_integer) mantissa += "." + std::string(after.substr(0, digits));
         else digits = 0;
         if (!unit_only(after.substr(digits))) return false;
-        // In decimal, so that 10u is exactly the double of 1e-5.
+        // In decimal, so that 10u is exactly the double of 1e-5. An exponent
+        // beyond any double's (strtol saturates there) means no number.
         std::size_t e = mantissa.find_first_of("eE");
-        int exponent = p.exponent + (e == std::string::npos ? 0 : std::stoi(mantissa.substr(e + 1)));
-        *meant = value_of((mantissa.substr(0, e) + "e" + std::to_string(exponent)).c_str());
+        long exponent = e == std::string::npos ? 0 : std::strtol(mantissa.c_str() + e + 1, nullptr, 10);
+        if (exponent < -1000 || exponent > 1000) return false;
+        *meant = value_of((mantissa.substr(0, e) + "e" + std::to_string(exponent + p.exponent)).c_str());
         return true;
     }
     return false;

@@ -67,6 +67,10 @@ const std::vector<check_case> cases = {
       {"7:12 error divides-by-zero", "R5 divides by zero or overflows"},
       {"7:12 warning value-read-in-part", "value abc is not a number: it is read as 0"},
       {"8:12 warning value-read-in-part", "V1: value 1e6ohm is read as 1e+06: units are not part of the value"}}},
+    // The exponent of the number read is too large for an int, and for a double.
+    {"value_exponent_beyond_any_double", divider + "R3 1,2 2,2 1e99999999999k\n", -1,
+     {{"5:12 error divides-by-zero", "R3 divides by zero or overflows"},
+      {"5:12 warning value-read-in-part", "value 1e99999999999k is read as inf: the rest, k, is not part of a number"}}},
     {"source_values", "E1 1,2 1,1 4,7\nE2 2,2 1,1 5,0\nR1 1,2 2,2 5\nG1 1,1\n", -1,
      {{"1:12 warning value-read-in-part", "value 4,7 is read as 4: a DC run reads the real part of a source only"}}},
     {"ac_values", "E1 1,2 1,1 3,4\nE2 2,2 1,1 1,2x\nR1 1,2 2,2 5\nC1 1,2 1,1 10u\nL1 2,2 1,1 1m\nG1 1,1\n", 50,
