@@ -43,7 +43,7 @@ for i in "${!targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$t.log" | tail -1)
   runs=${runs:-0}
   total=$((total + runs))
-  printf '%-8s %12s executions  %s\n' "$t" "$runs" "$(grep -m1 -E 'ERROR: |SUMMARY: |deadly signal|timeout' "$build/fuzz-$t.log" || echo 'no findings')"
+  printf '%-8s %12s executions  %s\n' "$t" "$runs" "$(grep -m1 -E '^==[0-9]+== ?ERROR: |^SUMMARY: ' "$build/fuzz-$t.log" || echo 'no findings')"
 done
 printf '%-8s %12s executions\n' all "$total"
 [ $status -eq 0 ] || { echo "findings kept in $artifacts; logs in $build/fuzz-*.log" >&2; }
