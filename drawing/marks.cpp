@@ -24,13 +24,8 @@ const char* unit_of(symbol_kind s) {
     }
 }
 
-bool is_meter(symbol_kind s) { return s == symbol_kind::voltmeter || s == symbol_kind::ammeter; }
-
 // The name as the user wrote it: a meter without the prefix the reader gave it.
-std::string shown_name(const element_mark& m) {
-    std::string name = table_text(elem_name[m.elem]);
-    return is_meter(m.symbol) ? name.substr(2) : name;
-}
+std::string shown_name(const element_mark& m) { return table_text(elem_written_name(m.elem)); }
 
 void shorts_mark(layout_work& work) {
     drawing_layout& out = work.layout;

@@ -108,11 +108,7 @@ namespace {
 bool piece_is_elem(const source_piece& p, int e) {
     const auto& av = p.tokens;
     if (av.size() < 2) return false;
-    std::string_view name = elem_name[e];
-    // A meter is stored under R_ or W_ and its own name.
-    bool meter = (av[0].text[0] == 'V' || av[0].text[0] == 'A') && name.size() > 2 &&
-                 (name.substr(0, 2) == "R_" || name.substr(0, 2) == "W_") && name.substr(2) == av[0].text;
-    bool named = name == av[0].text || meter;
+    bool named = av[0].text == elem_name[e] || av[0].text == elem_written_name(e);
     if (!named || av[1].text != term_xy[elem_terms[0][e]]) return false;
     if (elem_kind(e) == 'G') return true;
     return av.size() >= 3 && av[2].text == term_xy[elem_terms[1][e]];

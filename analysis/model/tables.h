@@ -119,6 +119,15 @@ void mesh_rows_release();
 // An element's kind: the first character of its stored name.
 inline char elem_kind(int e) { return elem_name[e][0]; }
 
+// The name the description gives element e: the reader stores a meter NAME
+// as the resistor R_NAME (with a value) or the wire W_NAME (an ammeter
+// without one).
+inline const char* elem_written_name(int e) {
+    const char* n = elem_name[e];
+    bool meter = n[1] == '_' && ((n[0] == 'R' && (n[2] == 'V' || n[2] == 'A')) || (n[0] == 'W' && n[2] == 'A'));
+    return meter ? n + 2 : n;
+}
+
 // The terminal of element e that is not t: its first terminal unless that
 // is t, and then its second.
 inline int other_terminal(int e, int t) {

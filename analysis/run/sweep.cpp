@@ -11,14 +11,9 @@ namespace zolmet {
 
 namespace {
 
-// Whether the stored element name is name, or the name a meter called name
-// was given by the reader.
+// Whether element e is called name, in the tables or in the description.
 bool elem_named(int e, const char* name) {
-    const char* stored = elem_name[e];
-    if (std::strcmp(stored, name) == 0) return true;
-    bool meter = name[0] == 'A' || name[0] == 'V';
-    return meter && (stored[0] == 'W' || stored[0] == 'R') && stored[1] == '_' &&
-           std::strcmp(stored + 2, name) == 0;
+    return std::strcmp(elem_name[e], name) == 0 || std::strcmp(elem_written_name(e), name) == 0;
 }
 
 int term_named(const char* name) {
