@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "analysis/model/values.h"
 #include "cli/command.h"
+#include "cli/streams.h"
 
 namespace zolmet {
 
@@ -104,6 +107,20 @@ bool freq_arg(const char* text, double* freq) {
 }
 
 bool is_stdout(const char* path) { return std::strcmp(path, "-") == 0; }
+
+bool output_is(const char* path, const char* file) {
+    if (is_stdout(path)) return stdout_is(file);
+    std::error_code no_such_file;
+    return std::filesystem::equivalent(path, file, no_such_file) &&
+           !std::filesystem::is_character_file(path, no_such_file);
+}
+
+bool output_spares(const char* command, const char* path, const char* circuit) {
+    if (!output_is(path, circuit)) return true;
+    std::fprintf(stderr, "zolmet %s: %s is the circuit description %s\n", command,
+                 is_stdout(path) ? "standard output" : path, circuit);
+    return false;
+}
 
 bool text_write(const char* path, const std::string& text) {
     FILE* out = is_stdout(path) ? stdout : std::fopen(path, "w");

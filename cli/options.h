@@ -48,6 +48,16 @@ bool freq_arg(const char* text, double* freq);
 // "-" names standard output (or input).
 bool is_stdout(const char* path);
 
+// Whether the output path names the file at `file` (the same device and
+// inode, through any spelling or link; standard output for "-"), a
+// character device excepted: writing there would destroy the file.
+bool output_is(const char* path, const char* file);
+
+// False, after "zolmet COMMAND: PATH is the circuit description CIRCUIT"
+// on stderr, when the output path would overwrite the description; it is
+// checked before anything is run or written.
+bool output_spares(const char* command, const char* path, const char* circuit);
+
 // Writes text to the file at path, or to standard output for "-"; false
 // when it cannot be written whole.
 bool text_write(const char* path, const std::string& text);

@@ -97,6 +97,16 @@ bool svg_args(const char* command, const parsed_args& args, drawing_options* pic
     return picture_options(command, args.positional[0], args, picture);
 }
 
+// --json FILE and --svg PICTURE must not overwrite the description (the
+// run itself refuses a REPORT that is the description).
+bool outputs_spare(const char* command, const parsed_args& args) {
+    for (const char* option : {"--json", "--svg"}) {
+        const char* path = args.value(option);
+        if (path != nullptr && !output_spares(command, path, args.positional[0])) return false;
+    }
+    return true;
+}
+
 // The run's picture, when --svg asks for one, drawn whatever the run reached.
 int svg_write(const char* command, const parsed_args& args, drawing_options picture, double freq, int status) {
     const char* path = args.value("--svg");
@@ -112,7 +122,7 @@ int dc_command(int argc, char** argv) {
     parsed_args args;
     drawing_options picture;
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 2 ||
-        !svg_args(argv[0], args, &picture))
+        !svg_args(argv[0], args, &picture) || !outputs_spare(argv[0], args))
         return usage_error(usage_all);
     return svg_write(argv[0], args, picture, 0, run_command(argv[0], args, false, 0));
 }
@@ -121,7 +131,7 @@ int ac_command(int argc, char** argv) {
     parsed_args args;
     drawing_options picture;
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != 3 ||
-        !svg_args(argv[0], args, &picture))
+        !svg_args(argv[0], args, &picture) || !outputs_spare(argv[0], args))
         return usage_error(usage_all);
     double freq;
     if (!freq_arg(args.positional[2], &freq)) return usage_error(usage_all);

@@ -24,10 +24,11 @@ int spice_command(int argc, char** argv) {
         return usage_error(usage_all);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
+    const char* out_path = args.has("-o") ? args.value("-o") : "-";
+    if (!output_spares(argv[0], out_path, circuit)) return usage_error(usage_all);
     // The run shows its boxes as an analysis does; the netlist needs its tables.
     run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
-    const char* out_path = args.has("-o") ? args.value("-o") : "-";
     if (!text_write(out_path, spice_netlist(circuit, ac, freq))) {
         std::fprintf(stderr, "zolmet spice: cannot write %s\n", out_path);
         return EXIT_PROBLEM;

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "analysis/run/analyze.h"
@@ -78,15 +76,6 @@ bool points_parse(const char* text, int* points) {
     return true;
 }
 
-// Whether the output path names the file at `file` (the same device and
-// inode, through any spelling or link; standard output for "-").
-bool output_is(const char* path, const char* file) {
-    if (is_stdout(path)) return stdout_is(file);
-    std::error_code no_such_file;
-    return std::filesystem::equivalent(path, file, no_such_file) &&
-           !std::filesystem::is_character_file(path, no_such_file);
-}
-
 // The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
 // with the problem named.
 int settings_parse(int argc, char** argv, sweep_settings* s) {
@@ -121,9 +110,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     // Writing over the description would destroy it; the table and the plot
     // in one file would be neither.
     for (const char* path : {s->csv, s->svg})
-        if (path != nullptr && output_is(path, s->circuit))
-            return usage_problem(std::string(is_stdout(path) ? "standard output" : path) +
-                                 " is the circuit description " + s->circuit);
+        if (path != nullptr && !output_spares("sweep", path, s->circuit)) return usage_error(sweep_usage);
     if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) &&
         (std::strcmp(s->csv, s->svg) == 0 || output_is(s->csv, s->svg)))
         return usage_problem("the table and the plot need two files");

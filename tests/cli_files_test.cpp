@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -140,6 +141,33 @@ TEST(cli_files, a_report_that_would_overwrite_a_description_is_refused) {
         EXPECT_EQ(c.status, r.status);
         EXPECT_EQ(c.err, r.err);
         EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
+    }
+}
+
+// The outputs besides the report (a picture, the JSON results, a netlist)
+// are refused the same way before anything runs: exit 2, the description
+// and the report untouched.
+TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
+    const std::string is_it = " is the circuit description mine.cir\n";
+    const path_case cases[] = {
+        {"draw's PICTURE", "$Z draw mine.cir mine.cir", 2, "zolmet draw: mine.cir" + is_it, true},
+        {"draw's PICTURE on standard output", "$Z draw mine.cir - >>mine.cir", 2,
+         "zolmet draw: standard output" + is_it, true},
+        {"a run's --svg through a path", "$Z dc mine.cir report.txt --svg ./mine.cir", 2,
+         "zolmet dc: ./mine.cir" + is_it, true},
+        {"a run's --json through a link", "ln -s mine.cir link.json && $Z ac mine.cir report.txt 50 --json link.json",
+         2, "zolmet ac: link.json" + is_it, true},
+        {"spice -o", "$Z spice mine.cir -o mine.cir", 2, "zolmet spice: mine.cir" + is_it, true},
+    };
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/mine.cir", file_read(divider));
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_EQ(c.err, r.err.substr(0, r.err.find('\n') + 1));
+        EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
     }
 }
 
