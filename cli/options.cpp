@@ -115,6 +115,20 @@ bool output_is(const char* path, const char* file) {
            !std::filesystem::is_character_file(path, no_such_file);
 }
 
+bool same_output(const char* a, const char* b) {
+    namespace fs = std::filesystem;
+    // The absolute path with every link of its existing part followed; empty
+    // when that cannot be known.
+    auto resolved = [](const char* path) {
+        std::error_code error;
+        fs::path absolute = fs::absolute(path, error);
+        fs::path canonical = error ? fs::path() : fs::weakly_canonical(absolute, error);
+        return error ? fs::path() : canonical;
+    };
+    fs::path resolved_a = resolved(a);
+    return std::strcmp(a, b) == 0 || (!resolved_a.empty() && resolved_a == resolved(b)) || output_is(a, b);
+}
+
 bool output_spares(const char* command, const char* path, const char* circuit) {
     if (!output_is(path, circuit)) return true;
     std::fprintf(stderr, "zolmet %s: %s is the circuit description %s\n", command,

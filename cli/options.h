@@ -53,6 +53,10 @@ bool is_stdout(const char* path);
 // character device excepted: writing there would destroy the file.
 bool output_is(const char* path, const char* file);
 
+// Whether two output paths (neither "-") name one file, through any
+// spelling or link, whether or not it exists yet.
+bool same_output(const char* a, const char* b);
+
 // False, after "zolmet COMMAND: PATH is the circuit description CIRCUIT"
 // on stderr, when the output path would overwrite the description; it is
 // checked before anything is run or written.

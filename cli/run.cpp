@@ -98,12 +98,23 @@ bool svg_args(const char* command, const parsed_args& args, drawing_options* pic
 }
 
 // --json FILE and --svg PICTURE must not overwrite the description (the
-// run itself refuses a REPORT that is the description).
+// run itself refuses a REPORT that is the description), and the report,
+// the JSON and the picture each need a file of their own, or the last
+// written would replace the others.
 bool outputs_spare(const char* command, const parsed_args& args) {
-    for (const char* option : {"--json", "--svg"}) {
-        const char* path = args.value(option);
-        if (path != nullptr && !output_spares(command, path, args.positional[0])) return false;
-    }
+    const char* outputs[] = {args.positional[1], args.value("--json"), args.value("--svg")};
+    for (int k = 1; k < 3; k++)
+        if (outputs[k] != nullptr && !output_spares(command, outputs[k], args.positional[0])) return false;
+    for (int k = 0; k < 3; k++)
+        for (int j = k + 1; j < 3; j++) {
+            const char *a = outputs[k], *b = outputs[j];
+            if (a == nullptr || b == nullptr || is_stdout(a) || is_stdout(b)) continue;
+            if (same_output(a, b)) {
+                std::fprintf(stderr, "zolmet %s: the report, the JSON results and the picture need a file each\n",
+                             command);
+                return false;
+            }
+        }
     return true;
 }
 

@@ -111,8 +111,8 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     // in one file would be neither.
     for (const char* path : {s->csv, s->svg})
         if (path != nullptr && !output_spares("sweep", path, s->circuit)) return usage_error(sweep_usage);
-    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) &&
-        (std::strcmp(s->csv, s->svg) == 0 || output_is(s->csv, s->svg)))
+    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) && !is_stdout(s->svg) &&
+        same_output(s->csv, s->svg))
         return usage_problem("the table and the plot need two files");
     return EXIT_DONE;
 }

@@ -171,4 +171,24 @@ TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
     }
 }
 
+// The report, the JSON results and the picture of one run in one file:
+// the last written would replace the others, so the run does not start.
+TEST(cli_files, the_outputs_of_a_run_need_a_file_each) {
+    const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n";
+    const char* scripts[] = {
+        "$Z dc mine.cir report.txt --json report.txt",
+        "$Z dc mine.cir report.txt --svg ./report.txt",
+        "touch out.txt && ln -s out.txt link.txt && $Z dc mine.cir report.txt --json out.txt --svg link.txt",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        std::string dir = scratch_dir();
+        file_write(dir + "/mine.cir", file_read(divider));
+        shell_run r = shell(dir, script);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(need, r.err.substr(0, r.err.find('\n') + 1));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
+    }
+}
+
 }  // namespace
