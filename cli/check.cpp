@@ -26,7 +26,7 @@ int check_command(int argc, char** argv) {
         format = args.has("--format") ? args.value("--format") : "text";
         ok = std::strcmp(format, "text") == 0 || std::strcmp(format, "json") == 0;
     }
-    if (!ok) return usage_error(usage_all);
+    if (!ok || !output_spares(argv[0], "-", args.positional[0])) return usage_error(usage_all);
     const char* circuit = args.positional[0];
     std::vector<diagnostic> found = circuit_check(circuit, args.positional.size() == 2, freq);
     std::string out = std::strcmp(format, "json") == 0 ? diagnostics_json(circuit, found) : diagnostics_text(circuit, found);

@@ -158,6 +158,8 @@ TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
         {"a run's --json through a link", "ln -s mine.cir link.json && $Z ac mine.cir report.txt 50 --json link.json",
          2, "zolmet ac: link.json" + is_it, true},
         {"spice -o", "$Z spice mine.cir -o mine.cir", 2, "zolmet spice: mine.cir" + is_it, true},
+        {"check's findings on standard output", "$Z check mine.cir >>mine.cir", 2,
+         "zolmet check: standard output" + is_it, true},
     };
     for (const path_case& c : cases) {
         SCOPED_TRACE(c.what);
