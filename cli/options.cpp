@@ -125,6 +125,8 @@ bool same_output(const char* a, const char* b) {
         fs::path canonical = error ? fs::path() : fs::weakly_canonical(absolute, error);
         return error ? fs::path() : canonical;
     };
+    std::error_code no_such_file;
+    if (fs::is_character_file(a, no_such_file)) return false;  // /dev/null takes both
     fs::path resolved_a = resolved(a);
     return std::strcmp(a, b) == 0 || (!resolved_a.empty() && resolved_a == resolved(b)) || output_is(a, b);
 }

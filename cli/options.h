@@ -54,7 +54,8 @@ bool is_stdout(const char* path);
 bool output_is(const char* path, const char* file);
 
 // Whether two output paths (neither "-") name one file, through any
-// spelling or link, whether or not it exists yet.
+// spelling or link, whether or not it exists yet; a character device (a
+// terminal, /dev/null) takes any number of outputs.
 bool same_output(const char* a, const char* b);
 
 // False, after "zolmet COMMAND: PATH is the circuit description CIRCUIT"

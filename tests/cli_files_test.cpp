@@ -191,6 +191,7 @@ TEST(cli_files, the_outputs_of_a_run_need_a_file_each) {
         EXPECT_EQ(need, r.err.substr(0, r.err.find('\n') + 1));
         EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
     }
+    EXPECT_EQ(0, shell(scratch_dir(), "$Z dc \"$D\" /dev/null --json /dev/null --svg /dev/null").status);
 }
 
 }  // namespace
