@@ -116,9 +116,16 @@ struct path_case {
     bool mine_kept;  // mine.cir (a copy of the divider) is unchanged
 };
 
-TEST(cli_files, a_report_that_would_overwrite_a_description_is_refused) {
+// A report or any other output of the tool (a picture, the JSON results, a
+// netlist, the check's findings) that would overwrite the description, and
+// two outputs of a run in one file, are refused before anything runs;
+// report.txt is never written.
+TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
     const std::string swapped =
         " ends in .cir and exists: not overwritten (give --force to overwrite it)\n";
+    const std::string usage = run_tool({}).err;
+    const std::string is_it = " is the circuit description mine.cir\n" + usage;
+    const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n" + usage;
     const path_case cases[] = {
         {"swapped arguments", "$Z dc report.txt mine.cir", 2, "zolmet dc: REPORT mine.cir" + swapped, true},
         {"swapped arguments, AC, upper case", "cp mine.cir MINE.CIR && $Z ac report.txt MINE.CIR 50", 2,
@@ -132,24 +139,6 @@ TEST(cli_files, a_report_that_would_overwrite_a_description_is_refused) {
         {"standard output through a link to the description",
          "ln -s mine.cir link.txt && $Z dc mine.cir - >>link.txt", 1,
          "ERROR: the report file is the input file\n", true},
-    };
-    for (const path_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string dir = scratch_dir();
-        file_write(dir + "/mine.cir", file_read(divider));
-        shell_run r = shell(dir, c.script);
-        EXPECT_EQ(c.status, r.status);
-        EXPECT_EQ(c.err, r.err);
-        EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
-    }
-}
-
-// The outputs besides the report (a picture, the JSON results, a netlist)
-// are refused the same way before anything runs: exit 2, the description
-// and the report untouched.
-TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
-    const std::string is_it = " is the circuit description mine.cir\n";
-    const path_case cases[] = {
         {"draw's PICTURE", "$Z draw mine.cir mine.cir", 2, "zolmet draw: mine.cir" + is_it, true},
         {"draw's PICTURE on standard output", "$Z draw mine.cir - >>mine.cir", 2,
          "zolmet draw: standard output" + is_it, true},
@@ -160,6 +149,13 @@ TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
         {"spice -o", "$Z spice mine.cir -o mine.cir", 2, "zolmet spice: mine.cir" + is_it, true},
         {"check's findings on standard output", "$Z check mine.cir >>mine.cir", 2,
          "zolmet check: standard output" + is_it, true},
+        // The last output written would replace the others.
+        {"the report and the JSON in one file", "$Z dc mine.cir report.txt --json report.txt", 2, need, true},
+        {"the report and the picture in one file", "$Z dc mine.cir report.txt --svg ./report.txt", 2, need, true},
+        {"the JSON and the picture in one file",
+         "touch out.txt && ln -s out.txt link.txt && $Z dc mine.cir report.txt --json out.txt --svg link.txt", 2,
+         need, true},
+        {"/dev/null takes every output", "$Z dc mine.cir /dev/null --json /dev/null --svg /dev/null", 0, x9, true},
     };
     for (const path_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,31 +163,10 @@ TEST(cli_files, no_output_of_the_tool_overwrites_the_description) {
         file_write(dir + "/mine.cir", file_read(divider));
         shell_run r = shell(dir, c.script);
         EXPECT_EQ(c.status, r.status);
-        EXPECT_EQ(c.err, r.err.substr(0, r.err.find('\n') + 1));
+        EXPECT_EQ(c.err, r.err);
         EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
         EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
     }
-}
-
-// The report, the JSON results and the picture of one run in one file:
-// the last written would replace the others, so the run does not start.
-TEST(cli_files, the_outputs_of_a_run_need_a_file_each) {
-    const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n";
-    const char* scripts[] = {
-        "$Z dc mine.cir report.txt --json report.txt",
-        "$Z dc mine.cir report.txt --svg ./report.txt",
-        "touch out.txt && ln -s out.txt link.txt && $Z dc mine.cir report.txt --json out.txt --svg link.txt",
-    };
-    for (const char* script : scripts) {
-        SCOPED_TRACE(script);
-        std::string dir = scratch_dir();
-        file_write(dir + "/mine.cir", file_read(divider));
-        shell_run r = shell(dir, script);
-        EXPECT_EQ(2, r.status);
-        EXPECT_EQ(need, r.err.substr(0, r.err.find('\n') + 1));
-        EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
-    }
-    EXPECT_EQ(0, shell(scratch_dir(), "$Z dc \"$D\" /dev/null --json /dev/null --svg /dev/null").status);
 }
 
 }  // namespace
