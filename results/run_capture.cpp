@@ -2,8 +2,17 @@
 
 #include "results/run_capture.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "analysis/run/analyze.h"
 #include "platform/message_box.h"
@@ -22,7 +31,8 @@ void collect(const void* owner, const char* text, const char* title, unsigned st
     if (forwarding) previous(owner, text, title, style);
 }
 
-// A name in the temporary directory that no file has yet.
+// A new, empty file of the temporary directory, made with O_EXCL so that
+// nobody else's file (or link) can stand at its name when the run opens it.
 std::filesystem::path scratch_path() {
     namespace fs = std::filesystem;
     std::random_device seed;
@@ -30,10 +40,16 @@ std::filesystem::path scratch_path() {
     std::error_code error;
     fs::path dir = fs::temp_directory_path(error);
     if (error) dir = ".";
-    fs::path path;
-    do path = dir / ("zolmet-" + std::to_string(random()) + ".txt");
-    while (fs::exists(path, error));
-    return path;
+    for (;;) {
+        fs::path path = dir / ("zolmet-" + std::to_string(random()) + ".txt");
+        int fd = ::open(path.string().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        // The run then fails to open its report and says so.
+        if (errno != EEXIST) return path;
+    }
 }
 
 }  // namespace
