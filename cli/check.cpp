@@ -20,8 +20,7 @@ int check_command(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
     const char* format = nullptr;
-    bool ok = args_parse(argc, argv, check_options, &args) &&
-              (args.positional.size() == 1 || (args.positional.size() == 2 && freq_arg(args.positional[1], &freq)));
+    bool ok = args_parse(argc, argv, check_options, &args) && circuit_and_freq(args, &freq);
     if (ok) {
         format = args.has("--format") ? args.value("--format") : "text";
         ok = std::strcmp(format, "text") == 0 || std::strcmp(format, "json") == 0;

@@ -106,6 +106,10 @@ bool freq_arg(const char* text, double* freq) {
     return true;
 }
 
+bool circuit_and_freq(const parsed_args& args, double* freq) {
+    return args.positional.size() == 1 || (args.positional.size() == 2 && freq_arg(args.positional[1], freq));
+}
+
 bool is_stdout(const char* path) { return std::strcmp(path, "-") == 0; }
 
 bool output_is(const char* path, const char* file) {

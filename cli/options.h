@@ -45,6 +45,10 @@ bool freq_parse(const char* text, double* freq);
 // one is named on stderr ("zolmet: FREQ ...") and the result is false.
 bool freq_arg(const char* text, double* freq);
 
+// The arguments CIRCUIT [FREQ] (check and spice); freq keeps its value
+// without FREQ.
+bool circuit_and_freq(const parsed_args& args, double* freq);
+
 // "-" names standard output (or input).
 bool is_stdout(const char* path);
 

@@ -19,9 +19,7 @@ const std::vector<option_spec> spice_options = {{"-o", true}};
 int spice_command(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, spice_options, &args) || args.positional.empty() || args.positional.size() > 2 ||
-        (args.positional.size() == 2 && !freq_arg(args.positional[1], &freq)))
-        return usage_error(usage_all);
+    if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(usage_all);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
     const char* out_path = args.has("-o") ? args.value("-o") : "-";
