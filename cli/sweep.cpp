@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "plot/bode.h"
 #include "plot/svg.h"
+#include "sparse/sweep_solver.h"
 #include "results/quantities.h"
 #include "results/text.h"
 
@@ -26,10 +27,11 @@ namespace {
 
 const char* const sweep_usage =
     "usage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT... [--csv FILE] [--svg PICTURE] "
-    "[--quiet]";
+    "[--quiet] [--exact]";
 
 const std::vector<option_spec> sweep_options = {
     {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false},
+    {"--exact", false},
 };
 
 constexpr long points_max = 1000000;  // a table of some hundred megabytes at most
@@ -55,6 +57,7 @@ struct sweep_settings {
     const char* csv;  // null: none
     const char* svg;  // null: none
     bool quiet;
+    bool exact;  // every point by the report's own solvers, its bits
 };
 
 // "v(NAME)" or "i(NAME)", the letter in either case.
@@ -85,6 +88,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->circuit = args.positional[0];
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
+    s->exact = args.has("--exact");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -289,9 +293,10 @@ int sweep_command(int argc, char** argv) {
     bool ended_early = false;
     std::vector<response> values(s.probes.size());
     box_presenter presenter = set_box_presenter(box_record);  // the tool's, back after the sweep
+    sweep_solver solver;
     for (int k = 0; k < s.points; k++) {
         boxes_seen.clear();
-        run_stage reached = AC_sweep_solve(freq[k]);
+        run_stage reached = s.exact ? AC_sweep_solve(freq[k]) : solver.solve(freq[k]);
         for (std::size_t i = 0; i < s.probes.size(); i++) {
             phasor v;
             values[i] = probe_value(s.probes[i].found, reached, &v) ? response_of(v) : response{};

@@ -4,33 +4,17 @@
 #include <cmath>
 
 #include "analysis/solve/forms.h"
+#include "analysis/solve/phasor_elimination.h"
 #include "platform/message_box.h"
 
 namespace zolmet {
-
-namespace {
-
-double modulus2(phasor z) { return z.Re * z.Re + z.Im * z.Im; }
-
-phasor product(phasor p, phasor q) { return {p.Re * q.Re - p.Im * q.Im, p.Re * q.Im + p.Im * q.Re}; }
-
-// q / p, through the conjugate over the squared modulus.
-phasor quotient(phasor q, phasor p) {
-    double D = p.Re * p.Re + p.Im * p.Im;
-    return {(q.Re * p.Re + q.Im * p.Im) / D, (q.Im * p.Re - q.Re * p.Im) / D};
-}
 
 int cannot_solve() {
     show_error("ERROR: cannot solve the linear system");
     return 1;
 }
 
-// Besides being too small, a pivot whose magnitude (or squared modulus) has
-// overflowed cannot be divided by: the quotients would come out as 0 or
-// undefined instead of failing.
-bool pivot_usable(double magnitude, double threshold) {
-    return magnitude >= threshold && std::isfinite(magnitude);
-}
+namespace {
 
 // A solution that overflowed during elimination or back substitution is
 // no solution either.
@@ -86,7 +70,7 @@ int AC_gauss(int n, phasor** a, phasor* x) {
         int m = k;
         for (int i = k + 1; i < n; i++)
             if (modulus2(a[i][k]) > modulus2(a[m][k])) m = i;
-        if (!pivot_usable(modulus2(a[m][k]), 1e-12)) return cannot_solve();
+        if (!pivot_usable(modulus2(a[m][k]), AC_pivot_min)) return cannot_solve();
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             phasor q = quotient(a[i][k], a[k][k]);

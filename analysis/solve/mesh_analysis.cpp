@@ -8,24 +8,6 @@ namespace zolmet {
 
 namespace {
 
-// Impedance of element e into *z; false for kinds without one (in DC an
-// inductor has none).
-bool impedance(int e, double* z) {
-    if (elem_kind(e) != 'R') return false;
-    *z = value_of(elem_value[e]);
-    return true;
-}
-
-bool impedance(int e, phasor* z) {
-    double value = value_of(elem_value[e]);
-    switch (elem_kind(e)) {
-    case 'R': *z = {value, 0}; return true;
-    case 'C': *z = {0, -1.0 / (value * omega)}; return true;
-    case 'L': *z = {0, value * omega}; return true;
-    default: return false;
-    }
-}
-
 void scale(double& a, int sign) { a = sign * a; }
 void scale(phasor& a, int sign) {
     a.Re = sign * a.Re;
@@ -43,14 +25,7 @@ void currents_store(const double* current) {
     }
 }
 
-void currents_store(const phasor* current) {
-    for (int b = 0; b < bran_n; b++) {
-        phasor i = current[b];
-        if (i.Re * i.Re + i.Im * i.Im < 1e-10) i = {0, 0};
-        bran_I[b] = i;
-        bran_i_dir[b] = +1;
-    }
-}
+void currents_store(const phasor* current) { AC_currents_store(current); }
 
 // One voltage balance per mesh, the mesh currents as unknowns; each branch
 // current is then the signed sum of the currents of its meshes.
@@ -125,6 +100,15 @@ int mesh_analysis() {
 }
 
 }  // namespace
+
+void AC_currents_store(const phasor* current) {
+    for (int b = 0; b < bran_n; b++) {
+        phasor i = current[b];
+        if (i.Re * i.Re + i.Im * i.Im < 1e-10) i = {0, 0};
+        bran_I[b] = i;
+        bran_i_dir[b] = +1;
+    }
+}
 
 int DC_mesh_analysis() { return mesh_analysis<double>(); }
 int AC_mesh_analysis() { return mesh_analysis<phasor>(); }
