@@ -6,7 +6,6 @@
 #include "analysis/solve/phasor_elimination.h"
 
 namespace zolmet {
-long i26ops = 0;
 
 namespace {
 

@@ -71,14 +71,14 @@ sweep_solver::sweep_solver() {
             if (mesh_B[l][b] != 0) mesh_brans[l].push_back(b);
 }
 
-// Each branch with an element of impedance takes its current from the
-// first such element's law.
+// Each branch with elements of impedance takes its current from one of
+// their laws (chosen per frequency, see currents_by_laws).
 void sweep_solver::plan_laws() {
-    law.assign(bran_n, -1);
+    law_elems.assign(bran_n, {});
     for (int b = 0; b < bran_n; b++)
         for_each_bran_elem(b, [&](int e) {
             phasor unused;
-            if (law[b] == -1 && impedance_of(elem_kind(e), 1, &unused)) law[b] = e;
+            if (impedance_of(elem_kind(e), 1, &unused)) law_elems[b].push_back(e);
         });
 }
 
@@ -96,7 +96,7 @@ void sweep_solver::plan_balances() {
     std::vector<bool> known(bran_n);
     int unknown_n = 0;
     for (int b = 0; b < bran_n; b++) {
-        known[b] = law[b] != -1;
+        known[b] = !law_elems[b].empty();
         unknown_n += !known[b];
     }
     for (bool progress = true; progress && unknown_n > 0;) {
@@ -161,10 +161,15 @@ bool sweep_solver::laws_trusted() {
     return true;
 }
 
+// The element of the largest impedance has the largest voltage of its
+// branch, the one least lost to the rounding of the node voltages it is the
+// difference of.
 void sweep_solver::currents_by_laws() {
     for (int b = 0; b < bran_n; b++) {
-        int e = law[b];
-        if (e == -1) continue;
+        if (law_elems[b].empty()) continue;
+        int e = law_elems[b][0];
+        for (int f : law_elems[b])
+            if (modulus2(z[f]) > modulus2(z[e])) e = f;
         phasor v = voltage_of(elem_terms[0][e]), w = voltage_of(elem_terms[1][e]);
         phasor i = quotient({v.Re - w.Re, v.Im - w.Im}, z[e]);
         current[b] = elem_dir[e] == -1 ? phasor{-i.Re, -i.Im} : i;

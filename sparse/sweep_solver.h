@@ -54,7 +54,7 @@ private:
     std::vector<phasor> source;  // element -> its source phasor
     std::vector<phasor> z;       // element -> its impedance at this frequency
     std::vector<phasor> bran_z;  // branch -> the sum of its impedances
-    std::vector<int> law;        // branch -> the element whose law gives its current, -1 none
+    std::vector<std::vector<int>> law_elems;  // branch -> its elements of impedance
     std::vector<balance> balances;
     std::vector<term> terms_of;
     std::vector<std::vector<int>> mesh_brans;
