@@ -66,7 +66,7 @@ const command commands[] = {
      "comment with its description line.\n"
      "Example: zolmet spice examples/divider.cir 50 -o divider.sp\n",
      spice_command},
-    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet]",
+    {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet] [--exact]",
      "AC sweep: CSV table and Bode plot",
      "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
      "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
@@ -85,6 +85,7 @@ const command commands[] = {
      "  --svg PICTURE  the Bode plot: magnitude in dB above, phase below\n"
      "  --lin          linear frequency spacing\n"
      "  --quiet        no progress line on standard error\n"
+     "  --exact        each point by the AC report's own dense solvers\n"
      "\n"
      "Each value is the one the AC report at that frequency prints. A frequency\n"
      "where the run ends early (a system that cannot be solved there) leaves\n"

@@ -1,12 +1,9 @@
 // The sweep's sparse solve against the report's own elimination: the same
-// stage, the same messages and node voltages, and branch currents that
-// print as the report prints them, on every test circuit and on random
-// ones at random frequencies.
+// stage, the same messages, node voltages and branch currents to the bit,
+// on every test circuit and on random ones at random frequencies.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <random>
@@ -42,58 +39,26 @@ solve_values solve_recorded(box_recorder& boxes, Solve solve) {
     return v;
 }
 
-// A number as the report prints it.
-std::string printed(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%+13.6e", x);
-    return text;
-}
-
-std::string join(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += line + "\n";
-    return all;
+bool same_bits(const std::vector<phasor>& a, const std::vector<phasor>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(phasor)) == 0);
 }
 
 // Where the sparse solve and the report's part, over many solves.
 struct agreement {
-    int solves = 0, currents = 0;
-    int boundary = 0;  // currents printed otherwise only because they lie on a rounding boundary
+    int solves = 0, ended_early = 0;
     std::vector<std::string> faults;
-
-    void fault(const std::string& what) {
-        if (faults.size() < 200) faults.push_back(what);
-    }
-
-    // Two values printed alike, or differing in the last printed digit only
-    // because they lie within a few units of the last place of each other.
-    void currents_compare(double exact, double sparse, const std::string& what) {
-        if (printed(exact) == printed(sparse)) return;
-        double scale = std::fmax(std::fabs(exact), std::fabs(sparse));
-        if (std::fabs(exact - sparse) <= 1e-12 * scale) {
-            boundary++;
-            return;
-        }
-        fault(what + ": " + printed(exact) + " against " + printed(sparse));
-    }
 
     void compare(const solve_values& exact, const solve_values& sparse, const std::string& what) {
         solves++;
+        ended_early += exact.reached != STAGE_MESH_ANALYSIS;
         if (exact.reached != sparse.reached) return fault(what + ": another stage");
         if (exact.boxes != sparse.boxes) return fault(what + ": other messages");
-        if (exact.node_voltages.size() != sparse.node_voltages.size() ||
-            (!exact.node_voltages.empty() &&
-             std::memcmp(exact.node_voltages.data(), sparse.node_voltages.data(),
-                         exact.node_voltages.size() * sizeof(phasor)) != 0))
-            return fault(what + ": other node voltages");
-        if (exact.branch_currents.size() != sparse.branch_currents.size())
-            return fault(what + ": other branch currents");
-        for (std::size_t b = 0; b < exact.branch_currents.size(); b++) {
-            currents++;
-            std::string at = what + ", branch " + std::to_string(b + 1);
-            currents_compare(exact.branch_currents[b].Re, sparse.branch_currents[b].Re, at + " re");
-            currents_compare(exact.branch_currents[b].Im, sparse.branch_currents[b].Im, at + " im");
-        }
+        if (!same_bits(exact.node_voltages, sparse.node_voltages)) return fault(what + ": other node voltages");
+        if (!same_bits(exact.branch_currents, sparse.branch_currents)) fault(what + ": other branch currents");
+    }
+
+    void fault(const std::string& what) {
+        if (faults.size() < 20) faults.push_back(what);
     }
 
     // Every frequency, in the order given, by both solvers on one preparation.
@@ -109,8 +74,7 @@ struct agreement {
     }
 
     void expect_none() const {
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front() << (std::getenv("ALL") ? "\n" + join(faults) : "");
-        std::printf("%d solves, %d branch currents, %d on a rounding boundary\n", solves, currents, boundary);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
     }
 };
 
@@ -205,6 +169,7 @@ TEST(sweep_solver, agrees_with_the_report_on_every_test_circuit) {
     std::vector<double> freqs = {50, 60, 100, 0, 1e-3, 1, 1591.5494309189535, 1e3, 1e5, 1e9, 1e-300, 1e300};
     for (const std::string& path : paths) found.circuit(path, freqs);
     EXPECT_GT(found.solves, 400);
+    EXPECT_GT(found.ended_early, 20);
     found.expect_none();
 }
 
@@ -218,11 +183,10 @@ TEST(sweep_solver, agrees_with_the_report_on_random_circuits) {
         file_write(path, make.next(i % 2 == 1));
         std::vector<double> freqs;
         for (int k = 0; k < 4; k++) freqs.push_back(make.frequency(i % 2 == 1));
-        std::size_t before = found.faults.size();
         found.circuit(path, freqs);
-        if (std::getenv("KEEP") && found.faults.size() > before) file_write("/tmp/i26_bad" + std::to_string(i) + ".cir", file_read(path));
     }
     EXPECT_GT(found.solves, 1000);
+    EXPECT_GT(found.ended_early, 100);
     found.expect_none();
 }
 
