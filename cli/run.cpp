@@ -53,7 +53,7 @@ int run_analysis(const char* command, const parsed_args& args, bool ac, double f
     }
     if (is_stdout(report)) {
         if (stdout_is(circuit)) {
-            show_error("ERROR: the report file is the input file");
+            show_problem(PROBLEM_OUTPUT_IS_INPUT, -1, "ERROR: the report file is the input file");
             return EXIT_PROBLEM;
         }
         return ac ? AC_analyze_circuit_to(circuit, stdout, freq) : DC_analyze_circuit_to(circuit, stdout);
@@ -74,7 +74,7 @@ int run_command(const char* command, const parsed_args& args, bool ac, double fr
     {
         box_collection boxes(true);
         facts.outcome = run_analysis(command, args, ac, freq);
-        facts.boxes = boxes.texts();
+        facts.boxes = boxes.boxes();
     }
     if (facts.outcome == EXIT_USAGE) return EXIT_USAGE;
     if (!text_write(json_path, results_json(facts))) {

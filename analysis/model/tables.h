@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace zolmet {
 
@@ -112,6 +113,10 @@ extern index eleml_elem[ELEML_MAX];
 // and the rows survive from one run to the next.
 extern index mesh_n;
 extern direc* mesh_B[MESH_MAX];
+
+// The loops the short circuit stage listed, each its terminals with the
+// first again at its end; emptied by the reader, filled by that stage.
+extern std::vector<std::vector<int>> short_listed;
 
 // Releases the rows of mesh_B counted by mesh_n and sets mesh_n to 0.
 void mesh_rows_release();

@@ -21,7 +21,7 @@ phasor quotient(phasor q, phasor p) {
 }
 
 int cannot_solve() {
-    show_error("ERROR: cannot solve the linear system");
+    show_problem(PROBLEM_CANNOT_SOLVE, -1, "ERROR: cannot solve the linear system");
     return 1;
 }
 

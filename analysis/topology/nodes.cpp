@@ -22,7 +22,7 @@ void node_append(int n, int t, int e) {
     terms_elem[c] = static_cast<index>(e);
     list_append(&node_terms[n], terms_next, c);
     terms_n++;
-    if (terms_n == TERMS_MAX) show_error("ERROR: insufficient space in list terms");
+    if (terms_n == TERMS_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: insufficient space in list terms");
 }
 
 // Builds node n from start terminal t: breadth first over the node's own
@@ -72,7 +72,7 @@ void node_create() {
             }
             node_build(node_n, term_order[o1], term_mark);
             node_n++;
-            if (node_n == NODE_MAX) show_error("ERROR: too many nodes");
+            if (node_n == NODE_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: too many nodes");
         }
     }
     if (unreached_from >= 0) {

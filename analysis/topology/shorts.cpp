@@ -100,10 +100,10 @@ std::vector<std::vector<int>> short_loops() {
 }
 
 int short_create(report_stream* fp) {
-    std::vector<std::vector<int>> loops = short_loops();
-    if (loops.empty()) return 0;
+    short_listed = short_loops();
+    if (short_listed.empty()) return 0;
     print(fp, "*** SHORT CIRCUITS\n");
-    for (const std::vector<int>& loop : loops) {
+    for (const std::vector<int>& loop : short_listed) {
         print(fp, "short");
         for (int t : loop) print(fp, ' ', term_xy[t]);
         print(fp, '\n');
