@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/places.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
@@ -59,17 +60,12 @@ struct checker {
     }
 };
 
-// Whether a line of kind k gives a value text (for lines the reader refused;
-// a stored element answers elem_has_value).
-bool stores_value(char k, bool ac) { return k == 'R' || k == 'E' || (ac && (k == 'C' || k == 'L')); }
-
-// The kind an element line is stored as: meters become R (with a value)
-// or W (an ammeter without one); 0 for a voltmeter without a value.
+// The kind a refused element line would be stored as: meters become R
+// (with a value) or their bare_as kind.
 char stored_kind(const piece_place& p) {
-    char first = p.token(0)[0];
-    if (first != 'V' && first != 'A') return first;
-    if (p.tokens.size() >= 4) return 'R';
-    return first == 'A' ? 'W' : 0;
+    const kind_rules& k = rules_of(p.token(0)[0]);
+    if (!k.meter) return k.letter;
+    return p.tokens.size() >= 4 ? 'R' : k.bare_as;
 }
 
 void bytes_check(checker& c) {
@@ -94,16 +90,17 @@ void bytes_check(checker& c) {
 void unknown_kind(checker& c, const piece_place& p) {
     std::string name = p.token(0);
     std::string message = "unknown element " + shown(name) + ": its kind letter " + shown(name.substr(0, 1)) +
-                          " is none of G W R C L E V A (the line is ignored)";
+                          " is none of " + kind_letters() + " (the line is ignored)";
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (upper != name[0] && std::strchr("GWRCLEVA", upper)) message += "; kind letters are upper case";
+    if (upper != name[0] && kind_of(upper) != nullptr) message += "; kind letters are upper case";
     c.at(p, 0, false, "unknown-kind", message);
 }
 
 void missing_token(checker& c, const piece_place& p) {
     char k = stored_kind(p);
     std::size_t n = p.tokens.size();
-    const char* what = n < 2 ? "its terminals" : n < 3 && k != 'G' ? "its second terminal" : "its value";
+    int terminals = rules_of(k).terminals;
+    const char* what = n < 2 ? "its terminals" : n < 1u + terminals ? "its second terminal" : "its value";
     c.at(p, 0, false, "missing-token", shown(p.token(0)) + " lacks " + what + " (the line is ignored)");
 }
 
@@ -118,9 +115,9 @@ void too_long(checker& c, const piece_place& p) {
     };
     int name_most = meter ? NAME_MAX - 2 : NAME_MAX;
     if (size(0) > name_most) return report(0, meter ? "meter name" : "name", name_most);
-    for (std::size_t i = 1; i < p.tokens.size() && i <= (k == 'G' ? 1u : 2u); i++)
+    for (int i = 1; i < static_cast<int>(p.tokens.size()) && i <= rules_of(k).terminals; i++)
         if (size(i) > TERMINAL_MAX) return report(i, "terminal name", TERMINAL_MAX);
-    if (stores_value(k, c.ac) && p.tokens.size() > 3 && size(3) > VALUE_MAX) return report(3, "value", VALUE_MAX);
+    if (rules_of(k).valued[c.ac] && p.tokens.size() > 3 && size(3) > VALUE_MAX) return report(3, "value", VALUE_MAX);
     for (std::size_t i = 0; i < p.tokens.size(); i++)
         if (size(i) > TOKEN_MAX) return report(i, "token", TOKEN_MAX);
     c.at(p, 0, false, "too-long", "a name or value of " + shown(p.token(0)) + " is too long (the line is ignored)");
@@ -206,9 +203,9 @@ void elements_check(checker& c) {
                      " has it too, and the report cannot tell them apart");
         int t0 = elem_terms[0][e], t1 = elem_terms[1][e];
         if (t0 == t1)
-            c.at_elem(e, k == 'G' ? 1 : 2, false, "same-terminals",
+            c.at_elem(e, rules_of(k).terminals, false, "same-terminals",
                  c.written(e) + " joins terminal " + shown(term_xy[t0]) + " to itself: no current flows through it");
-        for (int p = 0; p < (k == 'G' ? 1 : 2); p++) {
+        for (int p = 0; p < rules_of(k).terminals; p++) {
             int t = elem_terms[p][e];
             if (!term_seen[t] && !on_grid(term_xy[t]))
                 c.at_elem(e, 1 + p, false, "off-grid-terminal",
@@ -224,6 +221,8 @@ void elements_check(checker& c) {
     }
 }
 
+bool is_source(int e) { return rules_of(elem_kind(e)).source; }
+
 // The elements of a loop of the short circuit listing, one per step between
 // two of its terminals: a source where one joins them, and each element once.
 std::vector<int> loop_elements(const std::vector<int>& loop) {
@@ -234,7 +233,7 @@ std::vector<int> loop_elements(const std::vector<int>& loop) {
             bool joins = (elem_terms[0][e] == loop[i] && elem_terms[1][e] == loop[i + 1]) ||
                          (elem_terms[1][e] == loop[i] && elem_terms[0][e] == loop[i + 1]);
             if (!joins || !is_shorting(e) || std::count(chosen.begin(), chosen.end(), e)) continue;
-            if (best < 0 || (elem_kind(e) == 'E' && elem_kind(best) != 'E')) best = e;
+            if (best < 0 || (is_source(e) && !is_source(best))) best = e;
         }
         if (best >= 0) chosen.push_back(best);
     }
@@ -251,7 +250,7 @@ void shorts_check(checker& c) {
         int source = -1;
         for (int e : elements) {
             message += " " + c.elem_where(e);
-            if (source < 0 && elem_kind(e) == 'E') source = e;
+            if (source < 0 && is_source(e)) source = e;
         }
         message += " has no impedance; the run stops here";
         if (source >= 0) c.at_elem(source, 0, true, "short-circuit", message);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/places.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
@@ -68,8 +69,8 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
     double value = value_of(text, &end);
     if (elem_has_value(e) && *end != '\0' && !(k == 'E' && anal == ANAL_AC))
         *note = "the value text " + shown(text) + " is read as " + number_text(value);
-    if (name.rfind("W_A", 0) == 0) *note = "an ammeter: a 0 V source, whose current the simulator prints";
-    if (name.rfind("R_V", 0) == 0 || name.rfind("R_A", 0) == 0) *note = "a meter with its internal resistance";
+    if (elem_meter[e] && k == 'W') *note = "an ammeter: a 0 V source, whose current the simulator prints";
+    if (elem_meter[e] && k == 'R') *note = "a meter with its internal resistance";
     switch (k) {
     case 'R':
     case 'C': return names.take(name_clean(name)) + nodes + " " + number_text(value);
@@ -90,9 +91,10 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
 
 // Why the reader stored nothing for a piece with tokens.
 std::string left_out_reason(const piece_place& p) {
-    char k = p.token(0)[0];
-    if (k == 'C' && anal == ANAL_DC) return "left out: a DC run has no capacitors (open circuits)";
-    if (k == 'V' && p.tokens.size() < 4) return "left out: a voltmeter without a value takes no current";
+    const kind_rules* k = kind_of(p.token(0)[0]);
+    if (k != nullptr && !k->kept[anal]) return "left out: a DC run has no capacitors (open circuits)";
+    if (k != nullptr && k->meter && p.tokens.size() < 4 && k->bare_as == 0)
+        return "left out: a voltmeter without a value takes no current";
     return "not read as an element (zolmet check tells why)";
 }
 

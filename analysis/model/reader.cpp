@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/places.h"
 #include "analysis/model/tables.h"
 #include "platform/message_box.h"
@@ -140,21 +141,10 @@ void warn(problem_code code, const char* what, const std::string& token) {
     show_problem(code, -1, std::string("WARNING: ") + what + ": " + token);
 }
 
-bool kind_kept(char k) {
-    if (k == 'G' || k == 'W' || k == 'R' || k == 'E') return true;
-    if (anal == ANAL_DC) return k == 'L';
-    return k == 'C' || k == 'L';
-}
-
-bool kind_has_value(char k) {
-    return k == 'R' || k == 'E' || (anal == ANAL_AC && (k == 'C' || k == 'L'));
-}
+bool kind_has_value(char k) { return rules_of(k).valued[anal]; }
 
 // Tokens the kind needs: name and terminals, and the value where it is stored.
-int tokens_needed(char k) {
-    if (k == 'G') return 2;
-    return kind_has_value(k) ? 4 : 3;
-}
+int tokens_needed(char k) { return 1 + rules_of(k).terminals + kind_has_value(k); }
 
 // The terminals by name: an open-addressed hash table keyed by the name's
 // characters (at most three, none of them zero) packed into a number,
@@ -244,22 +234,25 @@ bool tables_take(const std::string terminal[2]) {
 // What the reader makes of one piece with tokens: 1 when the tables are
 // full and reading must end.
 int piece_read(const std::string av[], int ac, piece_place& place) {
-    char first = av[0][0];
-    if (std::strchr("GWRCLEVA", first) == nullptr) {
+    const kind_rules* written = kind_of(av[0][0]);
+    if (written == nullptr) {
         place.refusal = PROBLEM_UNKNOWN_KIND;
         warn(PROBLEM_UNKNOWN_KIND, "unknown element (ignored)", av[0]);
         return 0;
     }
-    // Meters become resistors (with a value) or wires (ammeters without
-    // one); a voltmeter without a value leaves no trace.
+    // Meters become resistors (with a value) or what their kind's bare_as
+    // says (an ammeter a wire, a voltmeter nothing: it leaves no trace).
     std::string name = av[0];
-    if ((first == 'V' || first == 'A') && ac >= 4) name = "R_" + av[0];
-    else if (first == 'V') return 0;
-    else if (first == 'A') name = "W_" + av[0];
+    if (written->meter) {
+        char stored = ac >= 4 ? 'R' : written->bare_as;
+        if (stored == 0) return 0;
+        name = stored + ("_" + av[0]);
+    }
     char k = name[0];
-    if (!kind_kept(k)) return 0;
+    if (!rules_of(k).kept[anal]) return 0;
 
-    std::string terminal[2] = {ac > 1 ? av[1] : "", k == 'G' ? "_,_" : ac > 2 ? av[2] : ""};
+    bool grounded = rules_of(k).terminals == 1;  // the second terminal is the ground terminal
+    std::string terminal[2] = {ac > 1 ? av[1] : "", grounded ? "_,_" : ac > 2 ? av[2] : ""};
     const char* what = nullptr;
     place.refusal = line_refusal(av, ac, name, terminal, k, &what);
     if (place.refusal != PROBLEM_NONE) {
@@ -279,6 +272,7 @@ int piece_read(const std::string av[], int ac, piece_place& place) {
         elem_terms[p][e] = static_cast<index>(t);
     }
     if (kind_has_value(k)) std::strncpy(elem_value[e], av[3].c_str(), ELEM_VALUE);
+    elem_meter[e] = written->meter ? written->letter : 0;
     place.elem = e;
     elem_piece[e] = static_cast<index>(&place - piece_places.data());
     elem_n++;

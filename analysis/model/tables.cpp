@@ -32,6 +32,7 @@ index elem_order[ELEM_MAX];
 index elem_bran[ELEM_MAX];
 direc elem_dir[ELEM_MAX];
 index elem_terms[2][ELEM_MAX];
+char elem_meter[ELEM_MAX];
 
 index node_n;
 real node_v[NODE_MAX];

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "analysis/model/kinds.h"
 #include "analysis/topology/topology.h"
 #include "platform/message_box.h"
 
@@ -10,10 +11,7 @@ namespace zolmet {
 
 namespace {
 
-bool is_joining(int e) {
-    char k = elem_kind(e);
-    return k == 'G' || k == 'W' || (k == 'L' && anal == ANAL_DC);
-}
+bool is_joining(int e) { return rules_of(elem_kind(e)).zero_impedance[anal]; }
 
 // Appends a cell for terminal t, joined through element e, to node n.
 void node_append(int n, int t, int e) {
