@@ -3,6 +3,7 @@
 // reports unchanged; the picture options' usage errors; runs that end early.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "analysis/run/analyze.h"
@@ -80,6 +81,30 @@ TEST(cli_draw, tikz_pictures_from_draw_and_runs) {
     }
     EXPECT_NE(std::string::npos, tex.find("6.81 \\ensuremath{\\mu}A"));
     EXPECT_NE(std::string::npos, tex.find("470 \\ensuremath{\\Omega}"));
+}
+
+// PDF through the helper zolmet-pdf: one page, the same bytes from the
+// same picture, the run's report untouched; a PDF that cannot be written
+// is the run's exit 1 with the helper's message in the tool's words.
+TEST(cli_draw, pdf_pictures_from_draw_and_runs) {
+    if (!fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf")) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "no zolmet-pdf in CI";
+        GTEST_SKIP() << "built without librsvg and cairo";
+    }
+    std::string dir = scratch_dir();
+    EXPECT_EQ(0, run_tool({"draw", divider, "d.pdf"}, dir).status);
+    tool_run piped = run_tool({"draw", divider, "-", "--format", "pdf"}, dir);
+    EXPECT_EQ(0, piped.status);
+    EXPECT_EQ(0u, piped.out.find("%PDF-1."));
+    EXPECT_EQ(file_read(dir + "/d.pdf"), piped.out);
+    EXPECT_EQ(0, run_tool({"dc", divider, "r.txt", "--pdf", "r.pdf"}, dir).status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    EXPECT_NE(file_read(dir + "/d.pdf"), file_read(dir + "/r.pdf"));
+
+    tool_run unwritable = run_tool({"ac", divider, "r.txt", "50", "--pdf", "no_such_dir/p.pdf"}, dir);
+    EXPECT_EQ(1, unwritable.status);
+    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet ac: cannot write the PDF no_such_dir/p.pdf\n"));
+    EXPECT_EQ(analyze_file(divider, 50).report, file_read(dir + "/r.txt"));
 }
 
 // Each case is refused before any run: exit 2, the reason and the usage
