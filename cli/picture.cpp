@@ -46,14 +46,13 @@ bool picture_options(const char* command, const char* circuit, const parsed_args
     return true;
 }
 
-int picture_write(const char* command, const char* path, const drawing_options& options, int status) {
-    if (is_stdout(path)) {
+int picture_write(const char* command, FILE* out, const char* path, const drawing_options& options, int status) {
+    if (out == stdout) {
         drawing_write(stdout, options);
         return stdout_close(status);
     }
-    FILE* fp = std::fopen(path, "wb");
-    bool written = fp != nullptr && drawing_write(fp, options) == 0;
-    if (fp != nullptr && std::fclose(fp) != 0) written = false;
+    bool written = drawing_write(out, options) == 0;
+    if (std::fclose(out) != 0) written = false;
     if (written) return status;
     std::fprintf(stderr, "zolmet %s: cannot write the picture %s\n", command, path);
     return EXIT_PROBLEM;

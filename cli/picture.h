@@ -3,6 +3,7 @@
 #ifndef ZOLMET_CLI_PICTURE_H
 #define ZOLMET_CLI_PICTURE_H
 
+#include <cstdio>
 #include <vector>
 
 #include "cli/options.h"
@@ -19,10 +20,10 @@ extern const option_spec digits_option;
 // stderr ("zolmet COMMAND: ...") and the result is false.
 bool picture_options(const char* command, const char* circuit, const parsed_args& args, drawing_options* options);
 
-// Writes the picture of the tables to path ("-": standard output, which is
-// then closed). Returns status, or EXIT_PROBLEM after a message on stderr
+// Writes the picture of the tables to out, opened by outputs_open for path,
+// and closes it. Returns status, or EXIT_PROBLEM after a message on stderr
 // when the picture could not be written.
-int picture_write(const char* command, const char* path, const drawing_options& options, int status);
+int picture_write(const char* command, FILE* out, const char* path, const drawing_options& options, int status);
 
 }  // namespace zolmet
 

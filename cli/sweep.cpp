@@ -13,6 +13,7 @@
 #include "analysis/run/sweep.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
 #include "plot/bode.h"
@@ -29,7 +30,7 @@ const char* const sweep_usage =
     "[--quiet]";
 
 const std::vector<option_spec> sweep_options = {
-    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false},
+    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
 };
 
 constexpr long points_max = 1000000;  // a table of some hundred megabytes at most
@@ -55,6 +56,7 @@ struct sweep_settings {
     const char* csv;  // null: none
     const char* svg;  // null: none
     bool quiet;
+    bool force;
 };
 
 // "v(NAME)" or "i(NAME)", the letter in either case.
@@ -76,6 +78,8 @@ bool points_parse(const char* text, int* points) {
     return true;
 }
 
+std::vector<output> sweep_outputs(const sweep_settings& s) { return {{"--csv", s.csv}, {"--svg", s.svg, true}}; }
+
 // The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
 // with the problem named.
 int settings_parse(int argc, char** argv, sweep_settings* s) {
@@ -85,6 +89,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->circuit = args.positional[0];
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
+    s->force = args.has("--force");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -109,11 +114,9 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
         return usage_problem("the table and the plot cannot both go to standard output");
     // Writing over the description would destroy it; the table and the plot
     // in one file would be neither.
-    for (const char* path : {s->csv, s->svg})
-        if (path != nullptr && !output_spares("sweep", path, s->circuit)) return usage_error(sweep_usage);
-    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) && !is_stdout(s->svg) &&
-        same_output(s->csv, s->svg))
-        return usage_problem("the table and the plot need two files");
+    if (!outputs_check("sweep", s->circuit, sweep_outputs(*s), s->force, "the table and the plot need two files",
+                       sweep_usage))
+        return EXIT_USAGE;
     return EXIT_DONE;
 }
 
@@ -230,14 +233,6 @@ void point_warn(double freq, const std::vector<probe_arg>& probes, const std::ve
                  missing.empty() ? "every probe has its value" : ("no value for " + missing).c_str());
 }
 
-// Opens an output for writing: FILE or standard output for "-".
-FILE* output_open(const char* path) {
-    if (is_stdout(path)) return stdout;
-    FILE* out = std::fopen(path, "w");
-    if (out == nullptr) std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", path);
-    return out;
-}
-
 // Closes an output; false (and a message) when something did not reach it.
 bool output_close(FILE* out, const char* path) {
     if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
@@ -270,13 +265,14 @@ int sweep_command(int argc, char** argv) {
     status = probes_find(&s);
     if (status != EXIT_DONE) return status;
 
-    FILE* csv = s.csv != nullptr ? output_open(s.csv) : nullptr;
-    if (s.csv != nullptr && csv == nullptr) return EXIT_PROBLEM;
-    FILE* svg = s.svg != nullptr ? output_open(s.svg) : nullptr;
-    if (s.svg != nullptr && svg == nullptr) {
-        if (csv != nullptr) output_close(csv, s.csv);
+    std::vector<FILE*> files;
+    const std::vector<output> outputs = sweep_outputs(s);
+    int failed = outputs_open(outputs, &files);
+    if (failed >= 0) {
+        std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", outputs[failed].path);
         return EXIT_PROBLEM;
     }
+    FILE *csv = files[0], *svg = files[1];
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
     bode_input plot{plot_title(s), db_title(s.probes), freq, s.log, {}};

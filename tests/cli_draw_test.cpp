@@ -88,10 +88,12 @@ TEST(cli_draw, runs_that_end_early_still_draw_what_they_have) {
     EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
     EXPECT_NE(std::string::npos, file_read(dir + "/p.svg").find("the description could not be read"));
 
+    // A picture that cannot be created stops the run before its report is
+    // written: r.txt keeps the short circuit's report.
     tool_run unwritable = run_tool({"dc", divider, "r.txt", "--svg", "no_such_dir/p.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
-    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet dc: cannot write the picture no_such_dir/p.svg\n"));
-    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    EXPECT_EQ("zolmet dc: cannot write the picture no_such_dir/p.svg\n", unwritable.err);
+    EXPECT_EQ(file_read(golden_dir + "reader_ties.dc.out"), file_read(dir + "/r.txt"));
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
     const std::string usage = run_tool({}).err;
     const std::string is_it = " is the circuit description mine.cir\n" + usage;
     const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n" + usage;
+    const std::string sweep_usage = run_tool({"sweep"}).err.substr(run_tool({"sweep"}).err.find("usage: "));
     const path_case cases[] = {
         {"swapped arguments", "$Z dc report.txt mine.cir", 2, "zolmet dc: REPORT mine.cir" + swapped, true},
         {"swapped arguments, AC, upper case", "cp mine.cir MINE.CIR && $Z ac report.txt MINE.CIR 50", 2,
@@ -156,6 +157,38 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
          "touch out.txt && ln -s out.txt link.txt && $Z dc mine.cir report.txt --json out.txt --svg link.txt", 2,
          need, true},
         {"/dev/null takes every output", "$Z dc mine.cir /dev/null --json /dev/null --svg /dev/null", 0, x9, true},
+        // Standard output is an output like the others, by any of its names.
+        {"the report on standard output, the JSON in the file it goes to",
+         "$Z dc mine.cir - --json out.txt >out.txt", 2, need, true},
+        {"the JSON as /dev/stdout", "$Z dc mine.cir out.txt --json /dev/stdout >out.txt", 2, need, true},
+        {"the picture as /proc/self/fd/1", "$Z dc mine.cir out.txt --svg /proc/self/fd/1 >out.txt", 2, need, true},
+        {"the JSON and the picture through one pipe", "($Z dc mine.cir out.txt --json - --svg /dev/stdout; echo $? >st) | cat; exit $(cat st)", 2,
+         need, true},
+        {"the sweep's table on standard output, its plot in the file it goes to",
+         "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --csv - --svg p.svg >p.svg", 2,
+         "zolmet sweep: the table and the plot need two files\n" + sweep_usage, true},
+        {"draw's PICTURE through standard output", "$Z draw mine.cir /dev/stdout >>mine.cir", 2,
+         "zolmet draw: /dev/stdout" + is_it, true},
+        {"spice's netlist through standard output", "$Z spice mine.cir -o /dev/stdout >>mine.cir", 2,
+         "zolmet spice: /dev/stdout" + is_it, true},
+        {"the sweep's plot is the description", "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --svg mine.cir", 2,
+         "zolmet sweep: mine.cir is the circuit description mine.cir\n" + sweep_usage, true},
+        // Every output that ends in .cir and exists is most likely a
+        // description given in the wrong place.
+        {"draw's arguments swapped", "$Z draw p.svg mine.cir", 2, "zolmet draw: PICTURE mine.cir" + swapped, true},
+        {"draw's arguments swapped, PICTURE missing too", "$Z draw nothing.svg mine.cir", 2,
+         "zolmet draw: PICTURE mine.cir" + swapped, true},
+        {"draw --force", "$Z draw \"$D\" mine.cir --force", 0, x9, false},
+        {"a run's --json", "$Z dc \"$D\" - --json mine.cir >/dev/null", 2, "zolmet dc: --json mine.cir" + swapped,
+         true},
+        {"a run's --svg", "$Z ac \"$D\" - 50 --svg mine.cir >/dev/null", 2, "zolmet ac: --svg mine.cir" + swapped,
+         true},
+        {"spice -o", "$Z spice \"$D\" -o mine.cir", 2, "zolmet spice: -o mine.cir" + swapped, true},
+        {"spice -o --force", "$Z spice \"$D\" -o mine.cir --force", 0, x9, false},
+        {"the sweep's --csv", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv mine.cir", 2,
+         "zolmet sweep: --csv mine.cir" + swapped, true},
+        {"the sweep's --svg", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --svg mine.cir", 2,
+         "zolmet sweep: --svg mine.cir" + swapped, true},
     };
     for (const path_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +199,34 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
         EXPECT_EQ(c.err, r.err);
         EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
         EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
+    }
+}
+
+// An output that cannot be created stops the command before any other
+// output is opened: the files already there keep what they had, and none
+// is left behind.
+TEST(cli_files, an_output_that_cannot_be_opened_leaves_the_others_as_they_were) {
+    const std::string kept = "kept\n";
+    const path_case cases[] = {
+        {"the sweep's plot", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv old.txt --svg no/p.svg", 1,
+         x9 + "zolmet sweep: cannot open no/p.svg for writing\n", true},
+        {"the sweep's table", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv no/t.csv --svg old.txt", 1,
+         x9 + "zolmet sweep: cannot open no/t.csv for writing\n", true},
+        {"a run's picture", "$Z dc \"$D\" old.txt --json new.json --svg no/p.svg", 1,
+         "zolmet dc: cannot write the picture no/p.svg\n", true},
+        {"a run's JSON", "$Z ac \"$D\" old.txt 50 --json no/r.json --svg new.svg", 1,
+         "zolmet ac: cannot write no/r.json\n", true},
+    };
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/old.txt", kept);
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_EQ(c.err, r.err);
+        EXPECT_EQ(kept, file_read(dir + "/old.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/new.json"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/new.svg"));
     }
 }
 
