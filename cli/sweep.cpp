@@ -33,7 +33,10 @@ const std::vector<option_spec> sweep_options = {
     {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
 };
 
-constexpr long points_max = 1000000;  // a table of some hundred megabytes at most
+// What a table and a plot can hold: 10 000 rows of 20 probes is a CSV of
+// some 20 MB and a plot that a renderer draws in a second.
+constexpr long points_max = 10000;
+constexpr std::size_t probes_max = 20;
 
 int usage_problem(const std::string& what) {
     std::fprintf(stderr, "zolmet sweep: %s\n", what.c_str());
@@ -103,6 +106,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     std::vector<const char*> probes = args.values("--probe");
     probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());
     if (probes.empty()) return usage_problem("--probe names what to follow: v(x,y), v(NAME) or i(NAME)");
+    if (probes.size() > probes_max) return usage_problem("at most " + std::to_string(probes_max) + " probes");
     for (const char* text : probes) {
         probe_arg arg;
         if (!probe_parse(text, &arg))

@@ -231,3 +231,51 @@ TEST(cli_files, an_output_that_cannot_be_opened_leaves_the_others_as_they_were) 
 }
 
 }  // namespace
+
+namespace {
+
+// Every command that reads a description stops at DESCRIPTION_BYTES_MAX
+// (1 MiB), a file that never ends too, with the reader's message.
+TEST(cli_files, a_description_past_one_mebibyte_is_refused_by_every_command) {
+    const std::string too_long = "ERROR: the description is longer than 1048576 bytes; it is not analysed\n";
+    const std::string check_text = "/dev/zero: error: the description is longer than 1048576 bytes; it is not "
+                                   "analysed\n/dev/zero: 1 error, 0 warnings\n";
+    const write_case cases[] = {
+        {"dc", "$Z dc /dev/zero /dev/null", too_long},
+        {"ac with --json and --svg", "$Z ac /dev/zero /dev/null 50 --json /dev/null --svg /dev/null", too_long},
+        {"draw", "$Z draw /dev/zero /dev/null", too_long},
+        {"spice", "$Z spice /dev/zero", too_long},
+        {"sweep", "$Z sweep /dev/zero 10 100 3 --probe 'v(1,1)'", too_long},
+        {"check", "$Z check /dev/zero >out.txt && exit 9; cmp -s out.txt expected.txt || exit 8", ""},
+        {"check as JSON", "$Z check /dev/zero --format json | grep -q '\"code\": \"too-long\"'", ""},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/expected.txt", check_text);
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.err.empty() ? 0 : 1, r.status);
+        EXPECT_EQ(c.err, r.err);
+    }
+}
+
+// The bound is on bytes: a description of exactly 1 MiB (an element and
+// comment lines) is read, one byte more is not.
+TEST(cli_files, the_bound_is_exactly_one_mebibyte) {
+    std::string dir = scratch_dir();
+    std::string text = "E1 1,2 1,1 1\nR1 1,2 1,1 1\nG1 1,1\n";
+    const std::string comment = "#" + std::string(76, 'x') + "\n";
+    while (text.size() + comment.size() <= 1048576) text += comment;
+    text += std::string(1048576 - text.size() - 1, '#') + "\n";
+    ASSERT_EQ(1048576u, text.size());
+    file_write(dir + "/full.cir", text);
+    file_write(dir + "/over.cir", text + "\n");
+    EXPECT_EQ(0, run_tool({"dc", "full.cir", "r.txt"}, dir).status);
+    tool_run over = run_tool({"dc", "over.cir", "r.txt"}, dir);
+    EXPECT_EQ(1, over.status);
+    EXPECT_EQ("ERROR: the description is longer than 1048576 bytes; it is not analysed\n", over.err);
+    EXPECT_EQ(0, run_tool({"check", "full.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"check", "over.cir"}, dir).status);
+}
+
+}  // namespace
