@@ -60,7 +60,7 @@ bool outputs_check(const char* command, const char* circuit, const std::vector<o
     return true;
 }
 
-int outputs_open(const std::vector<output>& outputs, std::vector<FILE*>* files) {
+bool outputs_open(const char* command, const std::vector<output>& outputs, std::vector<FILE*>* files) {
     files->assign(outputs.size(), nullptr);
     std::vector<bool> created(outputs.size(), false);
     int failed = -1;
@@ -73,14 +73,15 @@ int outputs_open(const std::vector<output>& outputs, std::vector<FILE*>* files) 
     }
     for (std::size_t k = 0; k < outputs.size() && failed < 0; k++)
         if ((*files)[k] != nullptr && !output_file_empty((*files)[k])) failed = static_cast<int>(k);
-    if (failed < 0) return -1;
+    if (failed < 0) return true;
     for (std::size_t k = 0; k < outputs.size(); k++) {
         FILE* file = (*files)[k];
         if (file != nullptr && file != stdout) std::fclose(file);
         if (created[k]) std::remove(outputs[k].path);
         (*files)[k] = nullptr;
     }
-    return failed;
+    std::fprintf(stderr, "zolmet %s: cannot write %s%s\n", command, outputs[failed].noun, outputs[failed].path);
+    return false;
 }
 
 bool text_write(FILE* out, const std::string& text) {

@@ -15,6 +15,7 @@ struct output {
     const char* path;  // "-" for standard output; null when it is not asked for
     bool binary = false;         // no CR LF line ends on Windows
     bool checked_by_run = false;  // the run itself refuses it when it is the description
+    const char* noun = "";        // "cannot write NOUN PATH": "the picture ", "the PDF "
 };
 
 // Whether the outputs of a command reading the description circuit may be
@@ -35,9 +36,9 @@ bool outputs_check(const char* command, const char* circuit, const std::vector<o
 // Opens every output asked for ("-": standard output) and only then empties
 // them, so that an output that cannot be opened leaves the others as they
 // were (and removes those it created). files gets one stream per output,
-// null where none is asked for. Returns the index of the output that could
-// not be opened, or -1 when every one is open.
-int outputs_open(const std::vector<output>& outputs, std::vector<FILE*>* files);
+// null where none is asked for. False, after "zolmet COMMAND: cannot write
+// NOUN PATH" on stderr, when one could not be opened.
+bool outputs_open(const char* command, const std::vector<output>& outputs, std::vector<FILE*>* files);
 
 // Writes text to an output opened by outputs_open and closes it (standard
 // output is flushed); false when it did not reach it whole.

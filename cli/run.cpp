@@ -9,6 +9,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
+#include "cli/pdf.h"
 #include "cli/picture.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
@@ -20,7 +21,13 @@ namespace zolmet {
 namespace {
 
 const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}, {"--svg", true},
+                                               {"--tikz", true}, {"--pdf", true}, standalone_option,
                                                symbols_option, digits_option};
+
+// The run's pictures, each option with its format.
+const char* const picture_flags[] = {"--svg", "--tikz", "--pdf"};
+constexpr picture_format picture_formats[] = {picture_format::svg, picture_format::tikz, picture_format::pdf};
+constexpr int picture_count = 3;
 
 // The run itself (freq is read in AC runs only). REPORT "-" is the tool's
 // standard output as it stands, so what the shell wrote there already stays;
@@ -55,25 +62,53 @@ int run_command(const char* command, const parsed_args& args, FILE* json, bool a
     return facts.outcome;
 }
 
-// Standard output takes one of the report, the JSON and the picture.
+// Standard output takes one of the report, the JSON and the pictures;
+// --standalone belongs to --tikz.
 bool stdout_once(const char* command, const parsed_args& args) {
-    const char* report = args.positional[1];
     const char* json_path = args.value("--json");
-    const char* svg_path = args.value("--svg");
-    if (json_path != nullptr && is_stdout(json_path) && is_stdout(report)) {
-        std::fprintf(stderr, "zolmet %s: --json -: standard output already takes the report\n", command);
-        return false;
+    bool stdout_taken = is_stdout(args.positional[1]);
+    if (json_path != nullptr && is_stdout(json_path)) {
+        if (stdout_taken) {
+            std::fprintf(stderr, "zolmet %s: --json -: standard output already takes the report\n", command);
+            return false;
+        }
+        stdout_taken = true;
     }
-    if (svg_path != nullptr && is_stdout(svg_path) &&
-        (is_stdout(report) || (json_path != nullptr && is_stdout(json_path)))) {
-        std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n", command);
+    for (const char* flag : picture_flags) {
+        const char* path = args.value(flag);
+        if (path == nullptr || !is_stdout(path)) continue;
+        if (stdout_taken) {
+            if (flag == picture_flags[0])
+                std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n",
+                             command);
+            else
+                std::fprintf(stderr, "zolmet %s: %s -: standard output already takes another output\n", command,
+                             flag);
+            return false;
+        }
+        stdout_taken = true;
+    }
+    if (args.has("--standalone") && args.value("--tikz") == nullptr) {
+        std::fprintf(stderr, "zolmet %s: --standalone is for the circuitikz picture of --tikz\n", command);
         return false;
     }
     return true;
 }
 
+// The run's outputs: REPORT, --json, then the pictures in picture_flags'
+// order.
+std::vector<output> run_outputs(const parsed_args& args) {
+    std::vector<output> outputs = {{"REPORT", args.positional[1], false, true}, {"--json", args.value("--json")}};
+    for (int k = 0; k < picture_count; k++)
+        outputs.push_back({picture_flags[k], args.value(picture_flags[k]), true, false,
+                           picture_formats[k] == picture_format::pdf ? "the PDF " : "the picture "});
+    return outputs;
+}
+
 // dc and ac: CIRCUIT REPORT, and for ac FREQ. Every output is checked, and
-// the JSON and the picture opened, before the run opens its report.
+// the JSON and the pictures opened, before the run opens its report; the
+// pictures are drawn whatever the run reached, and the status is the run's
+// unless a picture fails.
 int run_main(int argc, char** argv, bool ac) {
     const char* command = argv[0];
     parsed_args args;
@@ -81,26 +116,25 @@ int run_main(int argc, char** argv, bool ac) {
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != (ac ? 3u : 2u) ||
         !stdout_once(command, args) || !picture_options(command, args.positional[0], args, &picture))
         return usage_error(usage_all);
-    const std::vector<output> outputs = {{"REPORT", args.positional[1], false, true},
-                                         {"--json", args.value("--json")},
-                                         {"--svg", args.value("--svg"), true}};
+    const std::vector<output> outputs = run_outputs(args);
     if (!outputs_check(command, args.positional[0], outputs, args.has("--force"),
                        "the report, the JSON results and the picture need a file each", usage_all))
         return EXIT_USAGE;
     double freq = 0;
     if (ac && !freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
+    if (args.has("--pdf") && !pdf_possible(command)) return EXIT_PROBLEM;
     std::vector<FILE*> files;
-    int failed = outputs_open({outputs[1], outputs[2]}, &files);
-    if (failed >= 0) {
-        std::fprintf(stderr, failed == 1 ? "zolmet %s: cannot write the picture %s\n" : "zolmet %s: cannot write %s\n",
-                     command, outputs[failed + 1].path);
-        return EXIT_PROBLEM;
-    }
+    if (!outputs_open(command, std::vector<output>(outputs.begin() + 1, outputs.end()), &files)) return EXIT_PROBLEM;
     int status = run_command(command, args, files[0], ac, freq);
-    if (files[1] == nullptr) return status;
     picture.results = true;
     picture.freq = freq;
-    return picture_write(command, files[1], outputs[2].path, picture, status);
+    int outcome = status;
+    for (int k = 0; k < picture_count; k++) {
+        if (files[k + 1] == nullptr) continue;
+        picture_output out{outputs[k + 2].path, picture_formats[k], args.has("--standalone")};
+        if (picture_write(command, files[k + 1], out, picture, status) != status) outcome = EXIT_PROBLEM;
+    }
+    return outcome;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ int spice_command(int argc, char** argv) {
     run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::vector<FILE*> files;
-    if (outputs_open(outputs, &files) >= 0 || !text_write(files[0], spice_netlist(circuit, ac, freq))) {
+    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
+    if (!text_write(files[0], spice_netlist(circuit, ac, freq))) {
         std::fprintf(stderr, "zolmet spice: cannot write %s\n", outputs[0].path);
         return EXIT_PROBLEM;
     }

@@ -271,11 +271,7 @@ int sweep_command(int argc, char** argv) {
 
     std::vector<FILE*> files;
     const std::vector<output> outputs = sweep_outputs(s);
-    int failed = outputs_open(outputs, &files);
-    if (failed >= 0) {
-        std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", outputs[failed].path);
-        return EXIT_PROBLEM;
-    }
+    if (!outputs_open("sweep", outputs, &files)) return EXIT_PROBLEM;
     FILE *csv = files[0], *svg = files[1];
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);

@@ -378,7 +378,7 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run unwritable = run_tool(
         {"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--svg", "no/such/dir/plot.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
-    EXPECT_EQ("zolmet sweep: cannot open no/such/dir/plot.svg for writing\n", unwritable.err);
+    EXPECT_EQ("zolmet sweep: cannot write no/such/dir/plot.svg\n", unwritable.err);
 
     tool_run full =
         run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--csv", "/dev/full"}, dir);
