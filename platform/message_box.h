@@ -28,6 +28,7 @@ enum problem_code {
     PROBLEM_FREQUENCY,          // the frequency is not a finite number
     PROBLEM_INPUT_OPEN,         // the description cannot be opened
     PROBLEM_INPUT_READ,         // or not read to its end
+    PROBLEM_INPUT_TOO_LONG,     // the description is longer than the reader takes
     PROBLEM_OUTPUT_OPEN,
     PROBLEM_OUTPUT_WRITE,
     PROBLEM_OUTPUT_IS_INPUT,    // the report would overwrite the description

@@ -291,6 +291,12 @@ std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq) {
     for (const captured_box& box : run.boxes)
         if (box.code == PROBLEM_INPUT_OPEN || box.code == PROBLEM_INPUT_READ)
             return {{0, 0, true, "unreadable", "cannot read the file"}};
+    // A description past the reader's bound is not looked at line by line.
+    for (const captured_box& box : run.boxes)
+        if (box.code == PROBLEM_INPUT_TOO_LONG)
+            return {{0, 0, true, "too-long",
+                     "the description is longer than " + std::to_string(DESCRIPTION_BYTES_MAX) +
+                         " bytes; it is not analysed"}};
     checker c{ac, {}};
     bytes_check(c);
     refusals_check(c);

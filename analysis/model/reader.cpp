@@ -295,7 +295,15 @@ int circuit_create(FILE* fp) {
     std::string av[TOKENS_MAX];
     std::vector<token_place> tokens;
     int full = 0;
+    long taken = 0;
     for (bool file_start = true; !full && read_piece(fp, line, file_start); file_start = false) {
+        taken += static_cast<long>(line.size());
+        if (taken > DESCRIPTION_BYTES_MAX) {
+            show_problem(PROBLEM_INPUT_TOO_LONG, -1,
+                         "ERROR: the description is longer than " + std::to_string(DESCRIPTION_BYTES_MAX) +
+                             " bytes; it is not analysed");
+            return 1;
+        }
         int ac = tokenize(line, av, &tokens);
         int entry = piece_note(reading, line, tokens);
         if (ac > 0) full = piece_read(av, ac, piece_places[entry]);
