@@ -219,3 +219,42 @@ TEST(Working, TermsAreWrittenAsOnPaper) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string working_dir = ZOLMET_TEST_DIR "/working";
+
+// The worked solutions, checked by hand: the divider (10 V over 1 kilohm
+// and 4 kilohms: V2 = 8 V, 2 mA, 4 mW and 16 mW) and an RC low-pass at
+// omega = 1000 rad/s (V2 = 1/(1 + j) V, S_R1 = 0.5 mW, S_C1 = -j0.5 mVA).
+TEST(Explain, WorkedSolutionsAsOnPaper) {
+    struct golden_case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"explain", "divider.cir"}, "divider.dc.explain"},
+        {{"explain", "rc.cir", "159.15494309189535"}, "rc.ac-159.15494309189535.explain"},
+    };
+    for (const golden_case& c : cases) {
+        tool_run run = run_tool(c.args, working_dir);
+        EXPECT_EQ(run.status, 0) << c.expected << run.err;
+        EXPECT_EQ(run.out, file_read(working_dir + "/" + c.expected)) << c.expected;
+    }
+}
+
+// A run that ends early gives the working as far as it went, says so, and
+// exits with 1: in DC the loop of W1 and L1 has no impedance, so the mesh
+// system cannot be solved, while the node system can.
+TEST(Explain, EndedRunSaysWhereItStopped) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/loop.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nW1 2,2 1,1\nL1 2,2 1,1 1\nG1 1,1\n");
+    tool_run run = run_tool({"explain", "loop.cir"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("ERROR: cannot solve the linear system"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("  Solution:\n    V1 = 10 V\n    I_E1 = \u22121 A\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Mesh analysis"), std::string::npos) << run.out;
+    std::string end = "\nThe run ended in the mesh analysis: there is no working past the node analysis.\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// `zolmet explain`: the worked solution of a circuit as a student writes it
+// on paper, from the tables of its run.
+#include <cstdio>
+
+#include "analysis/run/analyze.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "results/run_capture.h"
+#include "results/working_text.h"
+
+namespace zolmet {
+
+namespace {
+
+const std::vector<option_spec> explain_options = {{"-o", true}, {"--peak", false}};
+
+}  // namespace
+
+int explain_command(int argc, char** argv) {
+    parsed_args args;
+    double freq = 0;
+    if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(usage_all);
+    const char* circuit = args.positional[0];
+    bool ac = args.positional.size() == 2;
+    const char* out_path = args.has("-o") ? args.value("-o") : "-";
+    if (!output_spares(argv[0], out_path, circuit)) return usage_error(usage_all);
+    scratch_run run = run_to_scratch(circuit, ac, freq, true);
+    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
+    std::string text = explain_text(circuit, working_of_last_run(args.has("--peak")), freq);
+    if (!text_write(out_path, text)) {
+        std::fprintf(stderr, "zolmet explain: cannot write %s\n", out_path);
+        return EXIT_PROBLEM;
+    }
+    return run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
+}
+
+}  // namespace zolmet
