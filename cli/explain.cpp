@@ -13,17 +13,18 @@ namespace zolmet {
 namespace {
 
 const std::vector<option_spec> explain_options = {{"-o", true}, {"--peak", false}};
+const char* const explain_usage = "usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak]";
 
 }  // namespace
 
 int explain_command(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(usage_all);
+    if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(explain_usage);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
     const char* out_path = args.has("-o") ? args.value("-o") : "-";
-    if (!output_spares(argv[0], out_path, circuit)) return usage_error(usage_all);
+    if (!output_spares(argv[0], out_path, circuit)) return usage_error(explain_usage);
     scratch_run run = run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::string text = explain_text(circuit, working_of_last_run(args.has("--peak")), freq);

@@ -242,6 +242,20 @@ TEST(Explain, WorkedSolutionsAsOnPaper) {
     }
 }
 
+// With --peak the phasors are amplitudes: every power of the RC low-pass
+// is half the rms one (S_R1 = 0.25 mW, S_C1 = -j0.25 mVA).
+TEST(Explain, PeakHalvesThePowers) {
+    tool_run run = run_tool({"explain", "rc.cir", "159.15494309189535", "--peak"}, working_dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected =
+        "Power absorbed by each element (S = V\u00b7I*/2, the phasors taken as amplitudes)\n"
+        "  E1: 1 V \u00b7 (\u22120.0005 \u2212 j0.0005)* A / 2 = (\u22120.00025 + j0.00025) VA\n"
+        "  R1: (0.5 + j0.5) V \u00b7 (0.0005 + j0.0005)* A / 2 = 0.00025 VA\n"
+        "  C1: (0.5 \u2212 j0.5) V \u00b7 (0.0005 + j0.0005)* A / 2 = \u2212j0.00025 VA\n"
+        "  Delivered by the sources: (0.00025 \u2212 j0.00025) VA\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
 // A run that ends early gives the working as far as it went, says so, and
 // exits with 1: in DC the loop of W1 and L1 has no impedance, so the mesh
 // system cannot be solved, while the node system can.
@@ -255,6 +269,31 @@ TEST(Explain, EndedRunSaysWhereItStopped) {
     EXPECT_EQ(run.out.find("Mesh analysis"), std::string::npos) << run.out;
     std::string end = "\nThe run ended in the mesh analysis: there is no working past the node analysis.\n";
     EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+}
+
+// The command's files and usage as the other commands': -o writes what
+// standard output would show, a missing description or an unwritable OUT is
+// exit 1, a usage error exit 2 with the command's own usage line.
+TEST(Explain, FilesAndUsage) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/divider.cir", file_read(working_dir + "/divider.cir"));
+    EXPECT_EQ(0, run_tool({"explain", "divider.cir", "-o", "divider.txt"}, dir).status);
+    EXPECT_EQ(file_read(working_dir + "/divider.dc.explain"), file_read(dir + "/divider.txt"));
+    EXPECT_EQ(1, run_tool({"explain", "missing.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"explain", "divider.cir", "-o", "no_such_dir/x.txt"}, dir).status);
+    const std::vector<std::vector<std::string>> usage_errors = {{"explain"},
+                                                                {"explain", "divider.cir", "1k"},
+                                                                {"explain", "divider.cir", "50", "60"},
+                                                                {"explain", "divider.cir", "-o"},
+                                                                {"explain", "divider.cir", "-o", "divider.cir"},
+                                                                {"explain", "divider.cir", "--json"}};
+    for (const auto& args : usage_errors) {
+        tool_run run = run_tool(args, dir);
+        EXPECT_EQ(2, run.status) << args.back();
+        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak]\n"))
+            << args.back() << ": " << run.err;
+    }
+    EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
 }
 
 }  // namespace
