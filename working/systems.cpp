@@ -61,50 +61,27 @@ term signed_term(int e, const std::string& as, cvalue value, int sign) {
     return {e, signed_as(as, sign), cvalue(sign * value.real(), sign * value.imag())};
 }
 
-// An element's admittance in the node system, and how it is written.
-bool admittance(int e, cvalue* y, std::string* as) {
+// An element's admittance (node system) or impedance (mesh system), and how
+// it is written: 1/R1 or R1; jωC1 or −j/(ωC1); −j/(ωL1) or jωL1. False for
+// the kinds without one (in DC also the inductor).
+bool immittance(int e, bool admittance, cvalue* v, std::string* as) {
     double value = value_of(elem_value[e]);
     std::string name = elem_name[e];
-    switch (elem_kind(e)) {
-    case 'R':
-        *y = cvalue(1 / value, 0);
-        *as = "1/" + name;
+    char k = elem_kind(e);
+    if (k == 'R') {
+        *v = admittance ? cvalue(1 / value, 0) : cvalue(value, 0);
+        *as = admittance ? "1/" + name : name;
         return true;
-    case 'C':
-        if (anal == ANAL_DC) return false;
-        *y = cvalue(0, value * omega);
+    }
+    if (anal == ANAL_DC || (k != 'C' && k != 'L')) return false;
+    if ((k == 'C') == admittance) {
+        *v = cvalue(0, value * omega);
         *as = "j\xCF\x89" + name;  // jωC1
-        return true;
-    case 'L':
-        if (anal == ANAL_DC) return false;
-        *y = cvalue(0, -1.0 / (value * omega));
+    } else {
+        *v = cvalue(0, -1.0 / (value * omega));
         *as = std::string(MINUS) + "j/(\xCF\x89" + name + ")";
-        return true;
-    default: return false;
     }
-}
-
-// An element's impedance in the mesh system, and how it is written.
-bool impedance(int e, cvalue* z, std::string* as) {
-    double value = value_of(elem_value[e]);
-    std::string name = elem_name[e];
-    switch (elem_kind(e)) {
-    case 'R':
-        *z = cvalue(value, 0);
-        *as = name;
-        return true;
-    case 'C':
-        if (anal == ANAL_DC) return false;
-        *z = cvalue(0, -1.0 / (value * omega));
-        *as = std::string(MINUS) + "j/(\xCF\x89" + name + ")";
-        return true;
-    case 'L':
-        if (anal == ANAL_DC) return false;
-        *z = cvalue(0, value * omega);
-        *as = "j\xCF\x89" + name;
-        return true;
-    default: return false;
-    }
+    return true;
 }
 
 cvalue source_of(int e) {
@@ -135,7 +112,7 @@ equations node_system() {
         int q = term_node[elem_terms[1][e]];
         cvalue y;
         std::string as;
-        if (admittance(e, &y, &as)) {
+        if (immittance(e, true, &y, &as)) {
             if (p > 0) builder::add(b.a[p - 1][p - 1], signed_term(e, as, y, +1));
             if (q > 0) builder::add(b.a[q - 1][q - 1], signed_term(e, as, y, +1));
             if (p > 0 && q > 0) {
@@ -174,7 +151,7 @@ equations mesh_system() {
         int br = elem_bran[e];
         cvalue z;
         std::string as;
-        if (impedance(e, &z, &as)) {
+        if (immittance(e, false, &z, &as)) {
             // The sign is that of the two meshes' directions through the branch.
             for (int l1 = 0; l1 < mesh_n; l1++)
                 for (int l2 = 0; l2 < mesh_n; l2++)
