@@ -27,29 +27,35 @@ namespace {
     "branch currents, meshes; as far as the run got) as SVG to PICTURE (- for\n"     \
     "standard output when neither REPORT nor FILE is -); --digits N rounds its\n"    \
     "numbers to N significant digits (1 to 15, 3 by default), --symbols ansi\n"      \
-    "draws zigzag resistors instead of the IEC rectangles.\n"
+    "draws zigzag resistors instead of the IEC rectangles. --tikz FILE draws the\n"  \
+    "same picture for LaTeX (circuitikz; --standalone: a whole document), --pdf\n"   \
+    "FILE as a PDF.\n"
 
 const command commands[] = {
-    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE] [--tikz FILE] [--pdf FILE] [--standalone] [--digits N] [--symbols iec|ansi] [--force]",
      "DC analysis of the description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard\n"
      "output).\n"
      RUN_DETAILS
      "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n",
      dc_command},
-    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] [--tikz FILE] [--pdf FILE] [--standalone] [--digits N] [--symbols iec|ansi] [--force]",
      "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT (- for\n"
      "standard output).\n"
      RUN_DETAILS
      "Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
      ac_command},
-    {"draw", "CIRCUIT PICTURE [--symbols iec|ansi]", "SVG picture of the circuit (no analysis)",
-     "Writes an SVG picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
-     "standard output). --symbols ansi draws zigzag resistors instead of the IEC\n"
-     "rectangles. Exit status 1 when the description cannot be read (the picture\n"
-     "then says so).\n"
-     "Example: zolmet draw examples/divider.cir divider.svg\n",
+    {"draw", "CIRCUIT PICTURE [--format svg|tikz|pdf] [--standalone] [--symbols iec|ansi]",
+     "picture of the circuit: SVG, LaTeX, PDF",
+     "Writes a picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
+     "standard output): SVG, or by PICTURE's ending a circuitikz picture for LaTeX\n"
+     "(.tex) or a PDF (.pdf); --format chooses whatever the name. --standalone\n"
+     "makes the circuitikz picture a whole document (for pdflatex). --symbols ansi\n"
+     "draws zigzag resistors instead of the IEC rectangles (circuitikz: american\n"
+     "instead of european). Exit status 1 when the description cannot be read\n"
+     "(the picture then says so).\n"
+     "Example: zolmet draw examples/divider.cir divider.tex --standalone\n",
      draw_command},
     {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
      "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without\n"
@@ -68,10 +74,10 @@ const command commands[] = {
      spice_command},
     {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet] [--exact]",
      "AC sweep: CSV table and Bode plot",
-     "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
-     "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
-     "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
-     "be followed by several):\n"
+     "Runs the AC analysis of CIRCUIT at POINTS frequencies (2 to 10000) from FROM\n"
+     "to TO hertz, spaced evenly on a logarithmic scale (FROM above 0), or a linear\n"
+     "one with --lin, and follows each probe WHAT (at most 20; --probe may be given\n"
+     "more than once, or be followed by several):\n"
      "  v(x,y)   the voltage of terminal x,y\n"
      "  v(NAME)  the voltage across element NAME, its first terminal against its\n"
      "           second\n"
@@ -93,6 +99,18 @@ const command commands[] = {
      "exits with 1.\n"
      "Example: zolmet sweep examples/filter.cir 10 1e5 50 --probe 'v(3,2)' 'i(R1)'\n",
      sweep_command},
+    {"explain", "CIRCUIT [FREQ] [-o OUT] [--peak]", "the worked solution, as on paper",
+     "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes its working\n"
+     "in UTF-8 to OUT (standard output without -o or for -): both equation\n"
+     "systems with every coefficient built up from the elements (1/R1, j\u03c9C1,\n"
+     "\u2212j/(\u03c9L1), +1; R2, j\u03c9L1, \u2212j/(\u03c9C1)), each equation with names, then\n"
+     "numbers, then summed; the solution; the branch currents from the mesh\n"
+     "currents; Kirchhoff's laws with their residuals; every element's power and\n"
+     "the balance. AC phasors are taken as rms values (S = V I*), with --peak as\n"
+     "amplitudes (S = V I*/2). Exit status 1 when the run ends early (the working\n"
+     "then stops where the run did and says so).\n"
+     "Example: zolmet explain examples/divider.cir\n",
+     explain_command},
     {"open", "[NAME]", "open dialog; prints the host's command",
      "Shows the open dialog for a drawing, starting with NAME (or *.cir), and\n"
      "prints the script command the host would run. The dialog asks on the\n"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/solve/phasor_elimination.h"
+#include "analysis/solve/solve.h"
 
 namespace zolmet {
 
@@ -168,7 +169,7 @@ sparse_outcome sparse_system::solve() {
     int columns[max_unknowns];
     for (int k = 0; k < n; k++) {
         int m = position_of[pivot_row(k)];
-        if (!pivot_usable(modulus2(at(row_at[m], k)), AC_pivot_min)) return refused();
+        if (!pivot_usable(modulus2(at(row_at[m], k)), PIVOT_MIN_AC_SQUARED)) return refused();
         rows_exchange(k, m);
         int p = row_at[k];
         bit_clear(active, p);

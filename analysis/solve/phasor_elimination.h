@@ -10,9 +10,6 @@
 
 namespace zolmet {
 
-// The smallest squared modulus of a usable phasor pivot.
-constexpr double AC_pivot_min = 1e-12;
-
 inline double modulus2(phasor z) { return z.Re * z.Re + z.Im * z.Im; }
 
 inline phasor product(phasor p, phasor q) { return {p.Re * q.Re - p.Im * q.Im, p.Re * q.Im + p.Im * q.Re}; }
