@@ -5,6 +5,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -31,8 +32,7 @@ void collect(const void* owner, const char* text, const char* title, unsigned st
     if (forwarding) previous(owner, text, title, style);
 }
 
-// A new, empty file of the temporary directory, made with O_EXCL so that
-// nobody else's file (or link) can stand at its name when the run opens it.
+// A new, empty file of the temporary directory (see scratch_file).
 std::filesystem::path scratch_path() {
     namespace fs = std::filesystem;
     std::random_device seed;
@@ -64,18 +64,28 @@ box_collection::~box_collection() { set_box_presenter(previous); }
 
 const std::vector<std::string>& box_collection::texts() const { return collected; }
 
+scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path().string()), written_(bytes.empty()) {
+    if (bytes.empty()) return;
+    FILE* fp = std::fopen(path_.c_str(), "wb");
+    if (fp == nullptr) return;
+    written_ = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    written_ = std::fclose(fp) == 0 && written_;
+}
+
+scratch_file::~scratch_file() {
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+}
+
 scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward) {
-    std::string report_path = scratch_path().string();
+    scratch_file report;
     scratch_run run;
     {
         box_collection boxes(forward);
-        run.outcome = ac ? AC_analyze_circuit(path, report_path.c_str(), freq)
-                         : DC_analyze_circuit(path, report_path.c_str());
+        run.outcome = ac ? AC_analyze_circuit(path, report.path(), freq) : DC_analyze_circuit(path, report.path());
         run.boxes = boxes.texts();
     }
-    file_read(report_path.c_str(), &run.report);
-    std::error_code error;
-    std::filesystem::remove(report_path, error);
+    file_read(report.path(), &run.report);
     return run;
 }
 
