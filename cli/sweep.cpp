@@ -12,6 +12,7 @@
 #include "analysis/run/sweep.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/streams.h"
 #include "plot/svg.h"
 #include "results/sweep_table.h"
@@ -26,7 +27,7 @@ const char* const sweep_usage =
     "[--quiet]";
 
 const std::vector<option_spec> sweep_options = {
-    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false},
+    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
 };
 
 int usage_problem(const std::string& what) {
@@ -43,6 +44,7 @@ struct sweep_settings {
     const char* csv;  // null: none
     const char* svg;  // null: none
     bool quiet;
+    bool force;
 };
 
 bool points_parse(const char* text, int* points) {
@@ -51,6 +53,8 @@ bool points_parse(const char* text, int* points) {
     *points = std::atoi(text);
     return true;
 }
+
+std::vector<output> sweep_outputs(const sweep_settings& s) { return {{"--csv", s.csv}, {"--svg", s.svg, true}}; }
 
 // The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
 // with the problem named.
@@ -61,6 +65,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->circuit = args.positional[0];
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
+    s->force = args.has("--force");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -71,6 +76,8 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     std::vector<const char*> probes = args.values("--probe");
     probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());
     if (probes.empty()) return usage_problem("--probe names what to follow: v(x,y), v(NAME) or i(NAME)");
+    if (probes.size() > SWEEP_PROBES_MAX)
+        return usage_problem("at most " + std::to_string(SWEEP_PROBES_MAX) + " probes");
     for (const char* text : probes) {
         sweep_probe arg;
         if (!sweep_probe_parse(text, &arg))
@@ -82,11 +89,9 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
         return usage_problem("the table and the plot cannot both go to standard output");
     // Writing over the description would destroy it; the table and the plot
     // in one file would be neither.
-    for (const char* path : {s->csv, s->svg})
-        if (path != nullptr && !output_spares("sweep", path, s->circuit)) return usage_error(sweep_usage);
-    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) && !is_stdout(s->svg) &&
-        same_output(s->csv, s->svg))
-        return usage_problem("the table and the plot need two files");
+    if (!outputs_check("sweep", s->circuit, sweep_outputs(*s), s->force, "the table and the plot need two files",
+                       sweep_usage))
+        return EXIT_USAGE;
     return EXIT_DONE;
 }
 
@@ -160,14 +165,6 @@ private:
     int shown = 0;
 };
 
-// Opens an output for writing: FILE or standard output for "-".
-FILE* output_open(const char* path) {
-    if (is_stdout(path)) return stdout;
-    FILE* out = std::fopen(path, "w");
-    if (out == nullptr) std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", path);
-    return out;
-}
-
 // Closes an output; false (and a message) when something did not reach it.
 bool output_close(FILE* out, const char* path) {
     if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
@@ -187,13 +184,10 @@ int sweep_command(int argc, char** argv) {
     status = probes_find(&s);
     if (status != EXIT_DONE) return status;
 
-    FILE* csv = s.csv != nullptr ? output_open(s.csv) : nullptr;
-    if (s.csv != nullptr && csv == nullptr) return EXIT_PROBLEM;
-    FILE* svg = s.svg != nullptr ? output_open(s.svg) : nullptr;
-    if (s.svg != nullptr && svg == nullptr) {
-        if (csv != nullptr) output_close(csv, s.csv);
-        return EXIT_PROBLEM;
-    }
+    std::vector<FILE*> files;
+    const std::vector<output> outputs = sweep_outputs(s);
+    if (!outputs_open("sweep", outputs, &files)) return EXIT_PROBLEM;
+    FILE *csv = files[0], *svg = files[1];
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
     bode_input plot = sweep_plot_start(s.circuit, freq, s.log, s.probes);

@@ -187,6 +187,8 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
     std::string range = sweep_range_problem(from, to, points, log);
     if (!range.empty()) throw frequency_error(range);
     if (probe_texts.empty()) throw probe_error("no probe: give v(x,y), v(NAME) or i(NAME)");
+    if (probe_texts.size() > SWEEP_PROBES_MAX)
+        throw probe_error("at most " + std::to_string(SWEEP_PROBES_MAX) + " probes");
     std::vector<sweep_probe> probes;
     for (const std::string& text : probe_texts) {
         sweep_probe p;

@@ -4,6 +4,7 @@
 #ifndef ZOLMET_RESULTS_SWEEP_TABLE_H
 #define ZOLMET_RESULTS_SWEEP_TABLE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 
 namespace zolmet {
 
-constexpr long SWEEP_POINTS_MAX = 1000000;  // a table of some hundred megabytes at most
+// What a table and a plot can hold: 10 000 rows of 20 probes is a CSV of
+// some 20 MB and a plot that a renderer draws in a second.
+constexpr long SWEEP_POINTS_MAX = 10000;
+constexpr std::size_t SWEEP_PROBES_MAX = 20;
 
 // What a sweep's range must be: FROM above 0 for a logarithmic sweep and
 // not negative for a linear one, TO above FROM, and 2 to SWEEP_POINTS_MAX

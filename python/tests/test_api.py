@@ -158,7 +158,10 @@ FAILURES = [
     (lambda: zolmet.Circuit.read(DIVIDER).sweep(10, 1, 5, "v(3,2)"), zolmet.FrequencyError, "TO must be above FROM"),
     (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 1, "v(3,2)"), zolmet.FrequencyError, "POINTS must be"),
     (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 5, "w(3,2)"), zolmet.ProbeError, "not w(3,2)"),
+    (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 10001, "v(3,2)"), zolmet.FrequencyError,
+     "POINTS must be a whole number from 2 to 10000"),
     (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 5, []), zolmet.ProbeError, "no probe"),
+    (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 5, ["v(3,2)"] * 21), zolmet.ProbeError, "at most 20 probes"),
     (lambda: zolmet.Circuit.read(DIVIDER).sweep(1, 10, 5, "i(R9)"), zolmet.ProbeError,
      "divider.cir has no element R9 (probe i(R9))"),
     (lambda: zolmet.Circuit.read(os.path.join(GOLDEN, "full_floating.cir")).sweep(1, 10, 5, "v(4,2)"),
@@ -203,17 +206,22 @@ def test_threads_wait_for_each_other_or_are_refused():
     assert [together[i] for i in range(len(circuits))] == [[a] * 3 for a in alone]
 
     # While a long sweep holds the tables (with the GIL released, so this
-    # thread goes on), a call that will not wait is refused.
+    # thread goes on), a call that will not wait is refused. The sweep of
+    # the most points takes some 0.1 s; a few are tried should this thread
+    # miss one.
     filt = zolmet.Circuit.read(os.path.join(EXAMPLES, "filter.cir"))
-    long_sweep = threading.Thread(target=filt.sweep, args=(10, 1e5, 300000, "v(3,2)"))
-    long_sweep.start()
     refused = None
-    while long_sweep.is_alive() and refused is None:
-        try:
-            filt.dc(wait=False)
-        except zolmet.BusyError as e:
-            refused = e
-    long_sweep.join()
+    for _ in range(5):
+        long_sweep = threading.Thread(target=filt.sweep, args=(10, 1e5, 10000, "v(3,2)"))
+        long_sweep.start()
+        while long_sweep.is_alive() and refused is None:
+            try:
+                filt.dc(wait=False)
+            except zolmet.BusyError as e:
+                refused = e
+        long_sweep.join()
+        if refused is not None:
+            break
     assert str(refused) == "another analysis is running; this one is not started"
     assert filt.dc(wait=False).complete
 
