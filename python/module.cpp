@@ -106,7 +106,7 @@ run_result run_circuit(const std::string& bytes, const std::string& name, bool a
         return run;
     });
     run_result result{run.outcome, stage, py::bytes(run.report), {}, json};
-    for (const std::string& box : run.boxes) result.boxes.push_back(shown_text(box));
+    for (const captured_box& box : run.boxes) result.boxes.push_back(shown_text(box.text));
     return result;
 }
 
@@ -118,7 +118,7 @@ std::string read_circuit(const std::string& bytes, const std::string& name) {
         {
             box_collection boxes(false);
             facts.outcome = circuit_read(path);
-            facts.boxes = boxes.texts();
+            facts.boxes = boxes.boxes();
         }
         facts.file = name.c_str();
         return results_json(facts);
@@ -203,7 +203,7 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
             // prepared (short circuits, a refused table) has no sweep.
             box_collection boxes(false);
             bool ready = AC_prepare_circuit(path) == RUN_COMPLETE;
-            for (const std::string& box : boxes.texts()) data.warnings.push_back(shown_text(box));
+            for (const captured_box& box : boxes.boxes()) data.warnings.push_back(shown_text(box.text));
             if (!ready) {
                 std::string text = "the circuit cannot be swept:";
                 for (const std::string& box : data.warnings) text += " " + box;

@@ -70,10 +70,8 @@ sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double fre
         phasor v;
         point.values.push_back(probe_value(p.found, point.reached, &v) ? value_of(v) : sweep_value{});
     }
-    if (point.reached != STAGE_MESH_ANALYSIS) {
-        point.problem = boxes.texts().empty() ? "the run ended early" : boxes.texts().back();
-        if (point.problem.rfind("ERROR: ", 0) == 0) point.problem.erase(0, 7);
-    }
+    if (point.reached != STAGE_MESH_ANALYSIS)
+        point.problem = boxes.boxes().empty() ? "the run ended early" : boxes.boxes().back().body();
     return point;
 }
 
