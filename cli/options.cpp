@@ -79,7 +79,7 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
 const char* const usage_all =
     "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet draw CIRCUIT PICTURE"
     " | zolmet check CIRCUIT [FREQ] | zolmet spice CIRCUIT [FREQ]"
-    " | zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... | zolmet open|save [NAME]"
+    " | zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... | zolmet exercise -o DIR | zolmet open|save [NAME]"
     " | zolmet --help | zolmet --version";
 
 int usage_error(const char* usage) {
