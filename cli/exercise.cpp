@@ -12,6 +12,7 @@
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/pdf.h"
 #include "drawing/drawing.h"
 #include "exercise/circuits.h"
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 
 const std::vector<option_spec> exercise_options = {
     {"--seed", true}, {"--count", true}, {"--level", true}, {"--ac", true}, {"-o", true}};
+const char* const exercise_usage =
+    "usage: zolmet exercise -o DIR [--seed N] [--count K] [--level 1|2|3] [--ac FREQ]";
 
 // Draws for one exercise before the set is given up: a sound circuit is
 // found within a few draws, so this many means something is wrong.
@@ -36,7 +39,7 @@ struct set_request {
     int count = 10;
     int level = 1;
     double freq = 1000;  // level 3
-    fs::path folder;
+    std::string folder;  // the files in it: folder + "/" + name, opened as given
 };
 
 // A whole number from low to high in text; false after a message naming
@@ -83,10 +86,20 @@ bool request_parse(const parsed_args& args, set_request* request) {
     return true;
 }
 
-bool file_write(const fs::path& path, const std::string& text) {
-    if (text_write(path.c_str(), text)) return true;
-    std::fprintf(stderr, "zolmet exercise: cannot write %s\n", path.c_str());
+// One file of the set, opened as every output of the tool is.
+bool file_write(const std::string& name, const std::string& text) {
+    std::vector<FILE*> files;
+    if (!outputs_open("exercise", {{"DIR", name.c_str(), true}}, &files)) return false;
+    if (text_write(files[0], text)) return true;
+    std::fprintf(stderr, "zolmet exercise: cannot write %s\n", name.c_str());
     return false;
+}
+
+// The pages as one PDF of A4 pages in the folder.
+bool pdf_file_write(const std::string& name, const std::vector<std::string>& pages) {
+    std::vector<FILE*> files;
+    return outputs_open("exercise", {{"DIR", name.c_str(), true, false, "the PDF "}}, &files) &&
+           pdf_write("exercise", files[0], name.c_str(), pages, true);
 }
 
 struct exercise_pages {
@@ -100,7 +113,7 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
                    exercise_pages* pages) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d", k);
-    fs::path cir = request.folder / (std::string(name) + ".cir");
+    std::string base = request.folder + "/" + name, cir = base + ".cir";
     bool ac = request.level == 3;
     char comment[96];
     std::snprintf(comment, sizeof comment, "exercise %s of level %d%s, seed %llu", name, request.level,
@@ -128,9 +141,9 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
     picture.results = false;
     circuit_read(cir.c_str());
     pages->question = exercise_page(title, drawing_svg(picture), result.question);
-    return file_write(request.folder / (std::string(name) + ".report.txt"), result.report) &&
-           file_write(request.folder / (std::string(name) + ".svg"), pages->question) &&
-           file_write(request.folder / (std::string(name) + ".solution.svg"), pages->solution);
+    return file_write(base + ".report.txt", result.report) &&
+           file_write(base + ".svg", pages->question) &&
+           file_write(base + ".solution.svg", pages->solution);
 }
 
 }  // namespace
@@ -139,13 +152,15 @@ int exercise_command(int argc, char** argv) {
     parsed_args args;
     set_request request;
     if (!args_parse(argc, argv, exercise_options, &args) || !request_parse(args, &request))
-        return usage_error(usage_all);
+        return usage_error(exercise_usage);
     std::error_code error;
-    fs::create_directories(request.folder, error);
-    if (!fs::is_directory(request.folder)) {
+    fs::create_directories(fs::path(request.folder), error);
+    if (!fs::is_directory(fs::path(request.folder))) {
         std::fprintf(stderr, "zolmet exercise: cannot make the folder %s\n", request.folder.c_str());
         return EXIT_PROBLEM;
     }
+    // Without the PDF writer the pages are still written, as SVG.
+    bool pdf = pdf_possible(argv[0]);
     exercise_random random(request.seed * 4 + static_cast<unsigned long long>(request.level));
     std::set<std::string> made;
     std::vector<std::string> sheet, solutions;
@@ -155,8 +170,12 @@ int exercise_command(int argc, char** argv) {
         sheet.push_back(pages.question);
         solutions.push_back(pages.solution);
     }
-    bool written = pdf_write(argv[0], (request.folder / "sheet.pdf").c_str(), sheet, true);
-    written = pdf_write(argv[0], (request.folder / "solutions.pdf").c_str(), solutions, true) && written;
+    if (!pdf) {
+        std::fprintf(stderr, "zolmet exercise: sheet.pdf and solutions.pdf not written\n");
+        return EXIT_PROBLEM;
+    }
+    bool written = pdf_file_write(request.folder + "/sheet.pdf", sheet);
+    written = pdf_file_write(request.folder + "/solutions.pdf", solutions) && written;
     return written ? EXIT_DONE : EXIT_PROBLEM;
 }
 

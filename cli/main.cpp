@@ -74,10 +74,10 @@ const command commands[] = {
      spice_command},
     {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet]",
      "AC sweep: CSV table and Bode plot",
-     "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
-     "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
-     "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
-     "be followed by several):\n"
+     "Runs the AC analysis of CIRCUIT at POINTS frequencies (2 to 10000) from FROM\n"
+     "to TO hertz, spaced evenly on a logarithmic scale (FROM above 0), or a linear\n"
+     "one with --lin, and follows each probe WHAT (at most 20; --probe may be given\n"
+     "more than once, or be followed by several):\n"
      "  v(x,y)   the voltage of terminal x,y\n"
      "  v(NAME)  the voltage across element NAME, its first terminal against its\n"
      "           second\n"
@@ -98,6 +98,18 @@ const command commands[] = {
      "exits with 1.\n"
      "Example: zolmet sweep examples/filter.cir 10 1e5 50 --probe 'v(3,2)' 'i(R1)'\n",
      sweep_command},
+    {"explain", "CIRCUIT [FREQ] [-o OUT] [--peak]", "the worked solution, as on paper",
+     "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes its working\n"
+     "in UTF-8 to OUT (standard output without -o or for -): both equation\n"
+     "systems with every coefficient built up from the elements (1/R1, j\u03c9C1,\n"
+     "\u2212j/(\u03c9L1), +1; R2, j\u03c9L1, \u2212j/(\u03c9C1)), each equation with names, then\n"
+     "numbers, then summed; the solution; the branch currents from the mesh\n"
+     "currents; Kirchhoff's laws with their residuals; every element's power and\n"
+     "the balance. AC phasors are taken as rms values (S = V I*), with --peak as\n"
+     "amplitudes (S = V I*/2). Exit status 1 when the run ends early (the working\n"
+     "then stops where the run did and says so).\n"
+     "Example: zolmet explain examples/divider.cir\n",
+     explain_command},
     {"exercise", "-o DIR [--seed N] [--count K] [--level 1|2|3] [--ac FREQ]",
      "a set of exercises with their solutions",
      "Makes K circuits (10 by default, at most 99) a student can solve by hand\n"

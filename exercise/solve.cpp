@@ -182,7 +182,7 @@ exercise_result exercise_solve(const char* path, bool ac, double freq) {
     }
     scratch_run run = run_to_scratch(path, ac, freq, false);
     if (run.outcome != RUN_COMPLETE || !run.boxes.empty()) {
-        result.fault = run.boxes.empty() ? "the run ended early" : run.boxes.front();
+        result.fault = run.boxes.empty() ? "the run ended early" : run.boxes.front().text;
         return result;
     }
     std::set<int> given = given_nodes();
