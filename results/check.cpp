@@ -232,6 +232,8 @@ void elements_check(checker& c) {
         if (elem_has_value(e)) {
             std::string hint = value_hint(k, c.ac, elem_value[e]);
             if (!hint.empty()) c.at(c.elem_token(e, 3), false, "value-read-in-part", c.written(e) + ": " + hint);
+            std::string sign = value_sign_hint(k, elem_value[e]);
+            if (!sign.empty()) c.at(c.elem_token(e, 3), false, "value-not-positive", c.written(e) + ": " + sign);
         }
         auto named = first_named.emplace(elem_name[e], e);
         if (!named.second)

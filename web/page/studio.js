@@ -11,6 +11,7 @@ import {
 import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
 import { report_render } from './report.js';
 import { boxes_show } from './dialog.js';
+import { value_read } from './values.js';
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
 } from './files.js';
@@ -235,6 +236,8 @@ function editor_render(s) {
   $('editor-b').hidden = element.kind === 'G';
   $('editor-value').hidden = KINDS[element.kind].value === null;
   form.querySelector('.refusal').textContent = '';
+  $('element-value-error').textContent = '';
+  form.elements.value.removeAttribute('aria-invalid');
 }
 
 // What the chosen tool waits for, in the status line (read out by screen readers).
@@ -337,7 +340,19 @@ $('element-editor').addEventListener('submit', (event) => {
   const form = event.target.elements;
   const changes = { name: form.name.value, a: form.a.value };
   if (element.kind !== 'G') changes.b = form.b.value;
-  if (KINDS[element.kind].value !== null) changes.value = form.value.value;
+  const value_error = $('element-value-error');
+  value_error.textContent = '';
+  form.value.removeAttribute('aria-invalid');
+  if (KINDS[element.kind].value !== null) {
+    // What the student typed becomes the number the reader reads whole.
+    const read = value_read(element.kind, form.value.value);
+    if (read.error) {
+      value_error.textContent = `value: ${read.error}`;
+      form.value.setAttribute('aria-invalid', 'true');
+      return;
+    }
+    changes.value = read.text;
+  }
   const changed = { ...element, ...changes };
   let refusal = null;
   for (const [field, value] of Object.entries(changes)) {
