@@ -27,7 +27,7 @@ namespace zolmet {
 
 namespace {
 
-constexpr int NAME_MAX = ELEM_NAME - 1;   // characters of a stored name
+constexpr int STORED_NAME_MAX = ELEM_NAME - 1;  // characters of a stored name (NAME_MAX is a C macro)
 constexpr int TERMINAL_MAX = TERM_NAME - 1;
 constexpr int VALUE_MAX = ELEM_VALUE - 1;
 constexpr int TOKEN_MAX = 30;
@@ -122,7 +122,7 @@ void too_long(checker& c, const source_piece& p) {
              what + " " + shown(token.text) + " is too long: at most " + std::to_string(most) +
                  " characters (the line is ignored)");
     };
-    int name_most = meter ? NAME_MAX - 2 : NAME_MAX;
+    int name_most = meter ? STORED_NAME_MAX - 2 : STORED_NAME_MAX;
     if (static_cast<int>(av[0].text.size()) > name_most) return report(av[0], meter ? "meter name" : "name", name_most);
     for (std::size_t i = 1; i < av.size() && i <= (k == 'G' ? 1u : 2u); i++)
         if (static_cast<int>(av[i].text.size()) > TERMINAL_MAX) return report(av[i], "terminal name", TERMINAL_MAX);

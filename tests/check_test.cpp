@@ -5,7 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "results/check.h"
+#include "results/text.h"
 #include "tests/support.h"
 
 namespace {
@@ -198,6 +204,24 @@ TEST(check_output, columns_count_characters) {
     auto found = zolmet::circuit_check(path.c_str(), false, 0);
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ("2:13 warning value-read-in-part", where(found[0]));
+}
+
+// The studio's build has no to_chars for doubles: its printf form gives
+// the same texts, on values of every size and on random bit patterns.
+TEST(number_text, printed_form_is_the_to_chars_form) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 10000, 100000, 1e-7, 0.1 + 0.2, 4700, 2.2e6, 1e21,
+                                  123456789012345680000.0, 5e-324, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(), 0.001, 0.0015, 1.5e-5, 3e-12,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 bits(23);
+    for (int i = 0; i < 50000; i++) {
+        std::uint64_t b = bits();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int k = -20; k <= 20; k++) values.push_back(std::pow(10.0, k) * 4.7);
+    for (double v : values) ASSERT_EQ(zolmet::number_text(v), zolmet::number_text_printed(v)) << v;
 }
 
 }  // namespace

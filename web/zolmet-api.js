@@ -4,6 +4,7 @@
 //   const { report, reportBytes, boxes, status } = await z.dc(cirText);
 //   await z.ac(cirText, freq);
 //   const svg = await z.draw(cirText, { mode: 'dc' });
+//   const findings = await z.check(cirText, freq);  // freq left out: DC
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -16,6 +17,7 @@ import createZolmetModule from './zolmet.js';
 const CIRCUIT_FILE = '/circuit.cir';
 const REPORT_FILE = '/report.txt';
 const PICTURE_FILE = '/drawing.svg';
+const FINDINGS_FILE = '/findings.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
@@ -107,5 +109,26 @@ export async function loadZolmet() {
     return new TextDecoder().decode(drawn.output);
   }
 
-  return { dc: serialised(dc), ac: serialised(ac), draw: serialised(draw) };
+  // The findings of zolmet check, in its order: { line, column (from 1;
+  // null for the description as a whole), severity ('error' or 'warning'),
+  // code, message, element (the name, as written, of the element on the
+  // finding's line, or null), elements (every element the message names
+  // with its line, as a short circuit names its loop) }.
+  function check(text, freq) {
+    const ac = freq !== undefined && freq !== null;
+    const f = ac ? ac_frequency(freq) : 0;
+    const { output } = run('zolmet_check', text, ['number', 'number'], [ac ? 1 : 0, f], FINDINGS_FILE);
+    const lines = (typeof text === 'string' ? text : new TextDecoder().decode(text)).split('\n');
+    return JSON.parse(new TextDecoder().decode(output)).map((d) => {
+      const first = d.line === null ? '' : (lines[d.line - 1] ?? '').trim().split(/[ \t]/)[0];
+      const named = [...d.message.matchAll(/(\S+) \(line \d+\)/g)].map((m) => m[1]);
+      const element = /^[GWRCLEVA]/.test(first) ? first : null;
+      return {
+        line: d.line, column: d.column, severity: d.severity, code: d.code, message: d.message, element,
+        elements: [...new Set([...(element ? [element] : []), ...named])],
+      };
+    });
+  }
+
+  return { dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), check: serialised(check) };
 }

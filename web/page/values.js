@@ -30,7 +30,7 @@ export function number_text(x) {
   const e_digits = String(Math.abs(exp)).padStart(2, '0');
   const scientific = `${digits[0]}${digits.length > 1 ? `.${digits.slice(1)}` : ''}e${exp < 0 ? '-' : '+'}${e_digits}`;
   let fixed;
-  if (exp >= digits.length - 1) fixed = digits + '0'.repeat(exp - digits.length + 1);
+  if (exp >= digits.length - 1) fixed = BigInt(Math.abs(x)).toString();  // whole: every digit, as the tool
   else if (exp >= 0) fixed = `${digits.slice(0, exp + 1)}.${digits.slice(exp + 1)}`;
   else fixed = `0.${'0'.repeat(-exp - 1)}${digits}`;
   return sign + (fixed.length <= scientific.length ? fixed : scientific);

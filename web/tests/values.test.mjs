@@ -29,6 +29,7 @@ test('the written text reads back as the same double (decimal scaling, no second
     assert.match(text, /^-?(\d+(\.\d+)?|\d(\.\d+)?e[+-]\d{2,3})$/, 'a text the reader reads whole');
   }
   assert.equal(number_text(10000), '10000', 'fixed on a tie with 1e+04');
+  assert.equal(number_text(123456789012345680000), '123456789012345683968', 'a whole number exactly');
 });
 
 test('AC source values in any common form become the reader\'s pair re,im', () => {
