@@ -72,9 +72,10 @@ test('a finding names its element, and a short circuit every element of its loop
   assert.deepEqual([...short.elements].sort(), ['E1', 'W1', 'W2']);
   const value = found.find((f) => f.code === 'value-read-in-part');
   assert.deepEqual([value.line, value.column, value.severity, value.element], [4, 12, 'warning', 'R1']);
-  const ac = await z.check('E1 1,2 1,1 1\nC1 1,2 1,1 1u\nG1 1,1\n', 50);
-  assert.deepEqual(ac.map((f) => [f.element, f.code]), [['C1', 'value-read-in-part']], 'C values count in AC');
-  assert.deepEqual(await z.check('E1 1,2 1,1 1\nC1 1,2 1,1 1u\nG1 1,1\n'), [], 'and not in DC');
+  const rc = 'E1 1,2 1,1 1\nR1 1,2 1,1 5\nC1 1,2 1,1 1u\nG1 1,1\n';
+  assert.deepEqual((await z.check(rc, 50)).map((f) => [f.element, f.code]), [['C1', 'value-read-in-part']],
+                   'C values count in AC');
+  assert.deepEqual(await z.check(rc), [], 'and not in DC');
   const whole = (await z.check('R1 1,2 1,1 5\n')).find((f) => f.code === 'no-ground');
   assert.deepEqual([whole.line, whole.column, whole.element], [null, null, null]);
 });
