@@ -5,6 +5,7 @@
 //   await z.ac(cirText, freq);
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
+//   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -98,15 +99,28 @@ export async function loadZolmet() {
   // the results of a DC run ('dc') or an AC run at freq ('ac'). name is the
   // legend's file name; columns and rows the smallest grid to show; boxes,
   // when an array, receives the texts of the boxes shown meanwhile.
-  function draw(text, { mode = 'circuit', freq = 0, name = '', columns = 0, rows = 0, boxes = null } = {}) {
+  function drawing_run(text, { mode = 'circuit', freq = 0, name = '', columns = 0, rows = 0 }) {
     const kind = DRAW_MODES[mode];
     if (kind === undefined) throw new RangeError(`not a drawing mode: ${mode}`);
     const f = mode === 'ac' ? ac_frequency(freq) : 0;
     const drawn = run('zolmet_draw', text, ['string', 'number', 'number', 'string', 'number', 'number'],
                       [REPORT_FILE, kind, f, name, columns, rows], PICTURE_FILE);
-    file_take(m.FS, REPORT_FILE);
+    const report = file_take(m.FS, REPORT_FILE);
+    return { ...drawn, report, svg: new TextDecoder().decode(drawn.output) };
+  }
+
+  function draw(text, { boxes = null, ...options } = {}) {
+    const drawn = drawing_run(text, options);
     if (Array.isArray(boxes)) boxes.push(...drawn.boxes);
-    return new TextDecoder().decode(drawn.output);
+    return drawn.svg;
+  }
+
+  // One run ('dc', or 'ac' at freq) and its drawing together, the analysis
+  // done once: the result of dc() or ac() with the drawing's svg.
+  function drawn(text, { mode, ...options }) {
+    if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
+    const { status, boxes, report, svg } = drawing_run(text, { mode, ...options });
+    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, status, svg };
   }
 
   // The findings of zolmet check, in its order: { line, column (from 1;
@@ -130,5 +144,7 @@ export async function loadZolmet() {
     });
   }
 
-  return { dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), check: serialised(check) };
+  return {
+    dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
+  };
 }
