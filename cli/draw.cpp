@@ -1,5 +1,7 @@
 // `zolmet draw`: the picture of a description as it is drawn, read and not
-// analysed.
+// analysed: SVG, circuitikz or PDF.
+#include <cstdio>
+
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
@@ -7,16 +9,37 @@
 
 namespace zolmet {
 
+namespace {
+
+// The format from --format, else from PICTURE's name; --standalone only
+// for circuitikz, where it means something.
+bool output_parse(const char* command, const parsed_args& args, picture_output* out) {
+    out->path = args.positional[1];
+    out->format = format_of(out->path);
+    if (const char* format = args.value("--format"))
+        if (!format_parse(command, format, &out->format)) return false;
+    out->standalone = args.has("--standalone");
+    if (out->standalone && out->format != picture_format::tikz) {
+        std::fprintf(stderr, "zolmet %s: --standalone is for the circuitikz picture (--format tikz or a .tex file)\n",
+                     command);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int draw_command(int argc, char** argv) {
     parsed_args args;
     drawing_options options;
-    if (!args_parse(argc, argv, {symbols_option}, &args) || args.positional.size() != 2 ||
-        !picture_options(argv[0], args.positional[0], args, &options) ||
-        !output_spares(argv[0], args.positional[1], args.positional[0]))
+    picture_output out;
+    if (!args_parse(argc, argv, {symbols_option, {"--format", true}, standalone_option}, &args) ||
+        args.positional.size() != 2 || !picture_options(argv[0], args.positional[0], args, &options) ||
+        !output_parse(argv[0], args, &out) || !output_spares(argv[0], args.positional[1], args.positional[0]))
         return usage_error(usage_all);
     // A description that cannot be read still gets its picture, which says so.
     int status = circuit_read(args.positional[0]) == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
-    return picture_write(argv[0], args.positional[1], options, status);
+    return picture_write(argv[0], out, options, status);
 }
 
 }  // namespace zolmet

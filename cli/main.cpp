@@ -27,29 +27,35 @@ namespace {
     "branch currents, meshes; as far as the run got) as SVG to PICTURE (- for\n"     \
     "standard output when neither REPORT nor FILE is -); --digits N rounds its\n"    \
     "numbers to N significant digits (1 to 15, 3 by default), --symbols ansi\n"      \
-    "draws zigzag resistors instead of the IEC rectangles.\n"
+    "draws zigzag resistors instead of the IEC rectangles. --tikz FILE draws the\n"  \
+    "same picture for LaTeX (circuitikz; --standalone: a whole document), --pdf\n"   \
+    "FILE as a PDF.\n"
 
 const command commands[] = {
-    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+    {"dc", "CIRCUIT REPORT [--json FILE] [--svg PICTURE] [--tikz FILE] [--pdf FILE] [--standalone] [--digits N] [--symbols iec|ansi] [--force]",
      "DC analysis of the description CIRCUIT",
      "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard\n"
      "output).\n"
      RUN_DETAILS
      "Example: zolmet dc examples/divider.cir divider.txt --json divider.json\n",
      dc_command},
-    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] [--digits N] [--symbols iec|ansi] [--force]",
+    {"ac", "CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] [--tikz FILE] [--pdf FILE] [--standalone] [--digits N] [--symbols iec|ansi] [--force]",
      "AC analysis at FREQ hertz",
      "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT (- for\n"
      "standard output).\n"
      RUN_DETAILS
      "Example: zolmet ac examples/divider.cir divider.txt 50 --json -\n",
      ac_command},
-    {"draw", "CIRCUIT PICTURE [--symbols iec|ansi]", "SVG picture of the circuit (no analysis)",
-     "Writes an SVG picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
-     "standard output). --symbols ansi draws zigzag resistors instead of the IEC\n"
-     "rectangles. Exit status 1 when the description cannot be read (the picture\n"
-     "then says so).\n"
-     "Example: zolmet draw examples/divider.cir divider.svg\n",
+    {"draw", "CIRCUIT PICTURE [--format svg|tikz|pdf] [--standalone] [--symbols iec|ansi]",
+     "picture of the circuit: SVG, LaTeX, PDF",
+     "Writes a picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
+     "standard output): SVG, or by PICTURE's ending a circuitikz picture for LaTeX\n"
+     "(.tex) or a PDF (.pdf); --format chooses whatever the name. --standalone\n"
+     "makes the circuitikz picture a whole document (for pdflatex). --symbols ansi\n"
+     "draws zigzag resistors instead of the IEC rectangles (circuitikz: american\n"
+     "instead of european). Exit status 1 when the description cannot be read\n"
+     "(the picture then says so).\n"
+     "Example: zolmet draw examples/divider.cir divider.tex --standalone\n",
      draw_command},
     {"check", "CIRCUIT [FREQ] [--format text|json]", "the description's problems, with their lines",
      "Reads CIRCUIT and runs its analysis (DC, or AC at FREQ hertz) without\n"

@@ -1,6 +1,8 @@
-// The picture options shared by the commands, and the picture's writing.
+// The picture options shared by the commands, and the picture's writing in
+// each of its formats.
 #include "cli/picture.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,12 +11,14 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/pdf.h"
 #include "cli/streams.h"
 
 namespace zolmet {
 
 const option_spec symbols_option = {"--symbols", true};
 const option_spec digits_option = {"--digits", true};
+const option_spec standalone_option = {"--standalone", false};
 
 namespace {
 
@@ -46,16 +50,36 @@ bool picture_options(const char* command, const char* circuit, const parsed_args
     return true;
 }
 
-int picture_write(const char* command, const char* path, const drawing_options& options, int status) {
-    if (is_stdout(path)) {
-        drawing_write(stdout, options);
+picture_format format_of(const char* path) {
+    std::string ending = std::filesystem::path(path).extension().string();
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".tex" ? picture_format::tikz : ending == ".pdf" ? picture_format::pdf : picture_format::svg;
+}
+
+bool format_parse(const char* command, const char* text, picture_format* format) {
+    const char* const names[] = {"svg", "tikz", "pdf"};
+    for (int k = 0; k < 3; k++)
+        if (std::strcmp(text, names[k]) == 0) {
+            *format = static_cast<picture_format>(k);
+            return true;
+        }
+    std::fprintf(stderr, "zolmet %s: --format %s: give svg, tikz or pdf\n", command, text);
+    return false;
+}
+
+int picture_write(const char* command, const picture_output& out, const drawing_options& options, int status) {
+    if (out.format == picture_format::pdf)
+        return pdf_write(command, out.path, {drawing_svg(options)}, false) ? status : EXIT_PROBLEM;
+    std::string text = out.format == picture_format::tikz ? drawing_tikz(options, out.standalone) : drawing_svg(options);
+    if (is_stdout(out.path)) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return stdout_close(status);
     }
-    FILE* fp = std::fopen(path, "wb");
-    bool written = fp != nullptr && drawing_write(fp, options) == 0;
+    FILE* fp = std::fopen(out.path, "wb");
+    bool written = fp != nullptr && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
     if (fp != nullptr && std::fclose(fp) != 0) written = false;
     if (written) return status;
-    std::fprintf(stderr, "zolmet %s: cannot write the picture %s\n", command, path);
+    std::fprintf(stderr, "zolmet %s: cannot write the picture %s\n", command, out.path);
     return EXIT_PROBLEM;
 }
 

@@ -23,7 +23,12 @@ namespace zolmet {
 namespace {
 
 const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}, {"--svg", true},
+                                               {"--tikz", true}, {"--pdf", true}, standalone_option,
                                                symbols_option, digits_option};
+
+// The run's pictures, each option with its format.
+const char* const picture_flags[] = {"--svg", "--tikz", "--pdf"};
+constexpr picture_format picture_formats[] = {picture_format::svg, picture_format::tikz, picture_format::pdf};
 
 // A REPORT that ends in ".cir" and already exists is most likely a
 // description given in the wrong place (the two paths swapped). The
@@ -85,28 +90,44 @@ int run_command(const char* command, const parsed_args& args, bool ac, double fr
 }
 
 // --svg PICTURE: checked before the run; PICTURE "-" only when neither
-// the report nor the JSON goes to standard output.
+// the report nor the JSON goes to standard output; so too --tikz and
+// --pdf, nor any picture before them. --standalone belongs to --tikz.
 bool svg_args(const char* command, const parsed_args& args, drawing_options* picture) {
-    const char* path = args.value("--svg");
-    const char* json_path = args.value("--json");
-    if (path != nullptr && is_stdout(path) &&
-        (is_stdout(args.positional[1]) || (json_path != nullptr && is_stdout(json_path)))) {
-        std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n", command);
+    bool stdout_taken = is_stdout(args.positional[1]);
+    if (const char* json_path = args.value("--json")) stdout_taken = stdout_taken || is_stdout(json_path);
+    for (const char* flag : picture_flags) {
+        const char* path = args.value(flag);
+        if (path == nullptr || !is_stdout(path)) continue;
+        if (stdout_taken) {
+            if (flag == picture_flags[0])
+                std::fprintf(stderr, "zolmet %s: --svg -: standard output already takes the report or the JSON\n",
+                             command);
+            else
+                std::fprintf(stderr, "zolmet %s: %s -: standard output already takes another output\n", command,
+                             flag);
+            return false;
+        }
+        stdout_taken = true;
+    }
+    if (args.has("--standalone") && args.value("--tikz") == nullptr) {
+        std::fprintf(stderr, "zolmet %s: --standalone is for the circuitikz picture of --tikz\n", command);
         return false;
     }
     return picture_options(command, args.positional[0], args, picture);
 }
 
-// --json FILE and --svg PICTURE must not overwrite the description (the
+// --json FILE and the pictures must not overwrite the description (the
 // run itself refuses a REPORT that is the description), and the report,
-// the JSON and the picture each need a file of their own, or the last
+// the JSON and each picture need a file of their own, or the last
 // written would replace the others.
 bool outputs_spare(const char* command, const parsed_args& args) {
-    const char* outputs[] = {args.positional[1], args.value("--json"), args.value("--svg")};
-    for (int k = 1; k < 3; k++)
+    const char* outputs[] = {args.positional[1], args.value("--json"), args.value("--svg"), args.value("--tikz"),
+                             args.value("--pdf")};
+    constexpr int count = sizeof outputs / sizeof outputs[0];
+    for (int k = 1; k < count; k++)
         if (outputs[k] != nullptr && !output_spares(command, outputs[k], args.positional[0])) return false;
-    for (int k = 0; k < 3; k++)
-        for (int j = k + 1; j < 3; j++) {
+    for (int k = 0; k < count; k++)
+        for (int j = k + 1; j < count; j++) {
             const char *a = outputs[k], *b = outputs[j];
             if (a == nullptr || b == nullptr || is_stdout(a) || is_stdout(b)) continue;
             if (same_output(a, b)) {
@@ -118,13 +139,20 @@ bool outputs_spare(const char* command, const parsed_args& args) {
     return true;
 }
 
-// The run's picture, when --svg asks for one, drawn whatever the run reached.
+// The run's pictures that --svg, --tikz and --pdf ask for, drawn whatever
+// the run reached; the status is the run's unless a picture fails.
 int svg_write(const char* command, const parsed_args& args, drawing_options picture, double freq, int status) {
-    const char* path = args.value("--svg");
-    if (path == nullptr || status == EXIT_USAGE) return status;
+    if (status == EXIT_USAGE) return status;
     picture.results = true;
     picture.freq = freq;
-    return picture_write(command, path, picture, status);
+    int outcome = status;
+    for (int k = 0; k < 3; k++) {
+        const char* path = args.value(picture_flags[k]);
+        if (path == nullptr) continue;
+        picture_output out{path, picture_formats[k], args.has("--standalone")};
+        if (picture_write(command, out, picture, status) != status) outcome = EXIT_PROBLEM;
+    }
+    return outcome;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # The installed tree of the Linux build (cmake --install BUILD --prefix P),
 # and its Debian package (cpack -G DEB in BUILD):
 #   bin/zolmet
+#   libexec/zolmet/zolmet-pdf          the PDF writer the tool runs (librsvg, cairo)
 #   lib/libzolmet30.so.3.0 (SONAME libzolmet30.so.3), lib/libzolmet_platform.so.3.0
 #   include/zolmet/ZOLMET30.h and include/zolmet/platform/*.h
 #   lib/cmake/zolmet/         find_package(zolmet) gives zolmet::zolmet30
@@ -20,6 +21,9 @@ set_target_properties(zolmet_platform PROPERTIES EXPORT_NAME platform)
 target_include_directories(zolmet30 INTERFACE $<INSTALL_INTERFACE:include>)
 
 install(TARGETS zolmet RUNTIME DESTINATION bin)
+if(TARGET zolmet_pdf)
+  install(TARGETS zolmet_pdf RUNTIME DESTINATION libexec/zolmet)
+endif()
 install(TARGETS zolmet30 zolmet_platform EXPORT zolmet_targets LIBRARY DESTINATION lib)
 install(FILES host/ZOLMET30.h DESTINATION include/zolmet)
 install(FILES platform/window_messages.h platform/message_box.h platform/file_dialogs.h
@@ -47,4 +51,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+if(TARGET zolmet_pdf)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", librsvg2-2, libcairo2")
+endif()
 include(CPack)

@@ -1,4 +1,4 @@
-// The drawing of a circuit: an SVG 1.1 picture of the circuit tables as the
+// The drawing of a circuit: an SVG 1.1 picture (or a circuitikz one) of the circuit tables as the
 // last run (or circuit_read) left them, with that run's results on it.
 //
 // The picture is made from the tables alone, after the run has returned:
@@ -26,6 +26,11 @@ struct drawing_options {
 
 // The SVG document of the tables.
 std::string drawing_svg(const drawing_options& options);
+
+// The same drawing as a circuitikz picture for LaTeX (the IEC symbols as
+// circuitikz's european style, ANSI as american); standalone: a whole
+// document for pdflatex, else the circuitikz environment alone.
+std::string drawing_tikz(const drawing_options& options, bool standalone);
 
 // Writes drawing_svg(options) to fp; returns 0 when it was written in
 // full, 1 when the stream reported an error.

@@ -112,6 +112,14 @@ drawing_layout layout_create(const drawing_options& options);
 // The SVG document of a layout.
 std::string svg_write(const drawing_layout& layout);
 
+// The circuitikz picture of a layout (a whole document when standalone).
+std::string tikz_write(const drawing_layout& layout, bool standalone);
+
+// UTF-8 text as TeX input in ASCII alone: TeX's special characters and
+// the drawing's signs (Ω, µ, °, ∠) as commands, any other character as
+// its code.
+std::string tex_escaped(const std::string& utf8);
+
 // Width and height of a label's text lines (monospace advance).
 double text_width(const std::string& utf8);
 box label_box(const std::vector<std::string>& lines, point center);

@@ -1,8 +1,9 @@
 // The tool's pictures, run as its own process: `zolmet draw` and the runs'
-// --svg give the library's drawing byte for byte, with the runs' reports
-// unchanged; the picture options' usage errors; runs that end early.
+// --svg and --tikz give the library's drawing byte for byte, with the runs'
+// reports unchanged; the picture options' usage errors; runs that end early.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "analysis/run/analyze.h"
@@ -51,6 +52,61 @@ TEST(cli_draw, runs_draw_their_results_and_keep_their_reports) {
     EXPECT_EQ(picture(true, 50), to_stdout.out);
 }
 
+// The circuitikz picture: chosen by a .tex name or --format tikz, the same
+// layout as the SVG (one node per label), the run's results with --tikz.
+TEST(cli_draw, tikz_pictures_from_draw_and_runs) {
+    std::string dir = scratch_dir();
+    EXPECT_EQ(0, run_tool({"draw", divider, "d.tex"}, dir).status);
+    tool_run piped = run_tool({"draw", divider, "-", "--format", "tikz", "--standalone", "--symbols", "ansi"}, dir);
+    EXPECT_EQ(0, piped.status);
+    EXPECT_EQ(0, run_tool({"dc", divider, "r.txt", "--tikz", "r.tex", "--svg", "r.svg"}, dir).status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    zolmet::circuit_read(divider.c_str());
+    zolmet::drawing_options options;
+    options.circuit_name = "divider.cir";
+    EXPECT_EQ(zolmet::drawing_tikz(options, false), file_read(dir + "/d.tex"));
+    options.ansi = true;
+    EXPECT_EQ(zolmet::drawing_tikz(options, true), piped.out);
+    EXPECT_EQ(0u, piped.out.find("% The circuit drawn by zolmet"));
+    EXPECT_NE(std::string::npos, piped.out.find("\\documentclass"));
+    EXPECT_NE(std::string::npos, piped.out.find("[american,"));
+    EXPECT_EQ(std::string::npos, file_read(dir + "/d.tex").find("\\documentclass"));
+    EXPECT_NE(std::string::npos, file_read(dir + "/d.tex").find("[european,"));
+
+    // The run's picture holds the run's numbers, as its SVG does.
+    std::string tex = file_read(dir + "/r.tex"), svg = file_read(dir + "/r.svg");
+    for (const char* reading : {"3.19 V", "14.5 mA", "10.0 V"}) {
+        EXPECT_NE(std::string::npos, svg.find(reading)) << reading;
+        EXPECT_NE(std::string::npos, tex.find(reading)) << reading;
+    }
+    EXPECT_NE(std::string::npos, tex.find("6.81 \\ensuremath{\\mu}A"));
+    EXPECT_NE(std::string::npos, tex.find("470 \\ensuremath{\\Omega}"));
+}
+
+// PDF through the helper zolmet-pdf: one page, the same bytes from the
+// same picture, the run's report untouched; a PDF that cannot be written
+// is the run's exit 1 with the helper's message in the tool's words.
+TEST(cli_draw, pdf_pictures_from_draw_and_runs) {
+    if (!fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf")) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "no zolmet-pdf in CI";
+        GTEST_SKIP() << "built without librsvg and cairo";
+    }
+    std::string dir = scratch_dir();
+    EXPECT_EQ(0, run_tool({"draw", divider, "d.pdf"}, dir).status);
+    tool_run piped = run_tool({"draw", divider, "-", "--format", "pdf"}, dir);
+    EXPECT_EQ(0, piped.status);
+    EXPECT_EQ(0u, piped.out.find("%PDF-1."));
+    EXPECT_EQ(file_read(dir + "/d.pdf"), piped.out);
+    EXPECT_EQ(0, run_tool({"dc", divider, "r.txt", "--pdf", "r.pdf"}, dir).status);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    EXPECT_NE(file_read(dir + "/d.pdf"), file_read(dir + "/r.pdf"));
+
+    tool_run unwritable = run_tool({"ac", divider, "r.txt", "50", "--pdf", "no_such_dir/p.pdf"}, dir);
+    EXPECT_EQ(1, unwritable.status);
+    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet ac: cannot write the PDF no_such_dir/p.pdf\n"));
+    EXPECT_EQ(analyze_file(divider, 50).report, file_read(dir + "/r.txt"));
+}
+
 // Each case is refused before any run: exit 2, the reason and the usage
 // line on stderr, no file written.
 TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
@@ -65,6 +121,15 @@ TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
         {"draw", divider},
         {"draw", divider, "p.svg", "--digits", "3"},
         {"draw", divider, "p.svg", "--symbols", "zigzag"},
+        {"draw", divider, "p.svg", "--format", "png"},
+        {"draw", divider, "p.svg", "--standalone"},
+        {"draw", divider, "p.tex", "--format", "svg", "--standalone"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--standalone"},
+        {"dc", divider, "-", "--tikz", "-"},
+        {"dc", divider, "r.txt", "--svg", "-", "--tikz", "-"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--tikz", "./p.svg"},
+        {"dc", divider, "r.txt", "--tikz", "r.txt"},
+        {"dc", divider, "r.txt", "--pdf", divider},
     };
     for (const auto& args : cases) {
         std::string dir = scratch_dir();

@@ -357,6 +357,26 @@ TEST(drawing, labels_clear_of_labels_and_symbols_on_random_grid_circuits) {
     }
 }
 
+// Every character means itself in TeX whatever the document's encoding:
+// the output is ASCII, specials escaped, no ligature formed, and other
+// characters keep apart by their codes.
+TEST(drawing, tex_text_is_ascii_and_escaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"R1", "R1"},
+        {"470 \u03a9", "470 \\ensuremath{\\Omega}"},
+        {"6.81 \u00b5A", "6.81 \\ensuremath{\\mu}A"},
+        {"\u2220-2.7\u00b0", "\\ensuremath{\\angle}-2.7\\ensuremath{^\\circ}"},
+        {"a \u00b7 DC", "a \\ensuremath{\\cdot} DC"},
+        {"#$%&_{}", "\\#\\$\\%\\&\\_\\{\\}"},
+        {"\\~^", "\\textbackslash{}\\textasciitilde{}\\textasciicircum{}"},
+        {"<|>", "\\textless{}\\textbar{}\\textgreater{}"},
+        {"--,,!`", "-{}-,{},!\\textasciigrave{}"},
+        {"'\"", "\\textquotesingle{}\\textquotedbl{}"},
+        {"\u00e9\u2401", "\\textless{}E9\\textgreater{}\\textless{}2401\\textgreater{}"},
+    };
+    for (const auto& [text, tex] : cases) EXPECT_EQ(tex, zolmet::tex_escaped(text)) << text;
+}
+
 TEST(drawing, numbers_rounded_for_reading) {
     struct reading {
         double v;
