@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/streams.h"
 #include "results/check.h"
 
@@ -25,7 +26,9 @@ int check_command(int argc, char** argv) {
         format = args.has("--format") ? args.value("--format") : "text";
         ok = std::strcmp(format, "text") == 0 || std::strcmp(format, "json") == 0;
     }
-    if (!ok || !output_spares(argv[0], "-", args.positional[0])) return usage_error(usage_all);
+    if (!ok) return usage_error(usage_all);
+    if (!outputs_check(argv[0], args.positional[0], {{"standard output", "-"}}, false, "", usage_all))
+        return EXIT_USAGE;
     const char* circuit = args.positional[0];
     std::vector<diagnostic> found = circuit_check(circuit, args.positional.size() == 2, freq);
     std::string out = std::strcmp(format, "json") == 0 ? diagnostics_json(circuit, found) : diagnostics_text(circuit, found);

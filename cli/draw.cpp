@@ -1,10 +1,13 @@
 // `zolmet draw`: the picture of a description as it is drawn, read and not
 // analysed: SVG, circuitikz or PDF.
 #include <cstdio>
+#include <vector>
 
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
+#include "cli/pdf.h"
 #include "cli/picture.h"
 
 namespace zolmet {
@@ -33,13 +36,19 @@ int draw_command(int argc, char** argv) {
     parsed_args args;
     drawing_options options;
     picture_output out;
-    if (!args_parse(argc, argv, {symbols_option, {"--format", true}, standalone_option}, &args) ||
+    if (!args_parse(argc, argv, {symbols_option, {"--format", true}, standalone_option, {"--force", false}}, &args) ||
         args.positional.size() != 2 || !picture_options(argv[0], args.positional[0], args, &options) ||
-        !output_parse(argv[0], args, &out) || !output_spares(argv[0], args.positional[1], args.positional[0]))
+        !output_parse(argv[0], args, &out))
         return usage_error(usage_all);
+    const std::vector<output> outputs = {
+        {"PICTURE", out.path, true, false, out.format == picture_format::pdf ? "the PDF " : "the picture "}};
+    if (!outputs_check(argv[0], args.positional[0], outputs, args.has("--force"), "", usage_all)) return EXIT_USAGE;
+    if (out.format == picture_format::pdf && !pdf_possible(argv[0])) return EXIT_PROBLEM;
     // A description that cannot be read still gets its picture, which says so.
     int status = circuit_read(args.positional[0]) == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
-    return picture_write(argv[0], out, options, status);
+    std::vector<FILE*> files;
+    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
+    return picture_write(argv[0], files[0], out, options, status);
 }
 
 }  // namespace zolmet

@@ -74,10 +74,10 @@ const command commands[] = {
      spice_command},
     {"sweep", "CIRCUIT FROM TO POINTS --probe WHAT... [--lin] [--csv FILE] [--svg PICTURE] [--quiet]",
      "AC sweep: CSV table and Bode plot",
-     "Runs the AC analysis of CIRCUIT at POINTS frequencies from FROM to TO hertz,\n"
-     "spaced evenly on a logarithmic scale (FROM above 0), or a linear one with\n"
-     "--lin, and follows each probe WHAT (--probe may be given more than once, or\n"
-     "be followed by several):\n"
+     "Runs the AC analysis of CIRCUIT at POINTS frequencies (2 to 10000) from FROM\n"
+     "to TO hertz, spaced evenly on a logarithmic scale (FROM above 0), or a linear\n"
+     "one with --lin, and follows each probe WHAT (at most 20; --probe may be given\n"
+     "more than once, or be followed by several):\n"
      "  v(x,y)   the voltage of terminal x,y\n"
      "  v(NAME)  the voltage across element NAME, its first terminal against its\n"
      "           second\n"

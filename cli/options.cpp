@@ -5,12 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "analysis/model/values.h"
 #include "cli/command.h"
-#include "cli/streams.h"
 
 namespace zolmet {
 
@@ -108,45 +105,6 @@ bool freq_arg(const char* text, double* freq) {
 
 bool circuit_and_freq(const parsed_args& args, double* freq) {
     return args.positional.size() == 1 || (args.positional.size() == 2 && freq_arg(args.positional[1], freq));
-}
-
-bool is_stdout(const char* path) { return std::strcmp(path, "-") == 0; }
-
-bool output_is(const char* path, const char* file) {
-    if (is_stdout(path)) return stdout_is(file);
-    std::error_code no_such_file;
-    return std::filesystem::equivalent(path, file, no_such_file) &&
-           !std::filesystem::is_character_file(path, no_such_file);
-}
-
-bool same_output(const char* a, const char* b) {
-    namespace fs = std::filesystem;
-    // The absolute path with every link of its existing part followed; empty
-    // when that cannot be known.
-    auto resolved = [](const char* path) {
-        std::error_code error;
-        fs::path absolute = fs::absolute(path, error);
-        fs::path canonical = error ? fs::path() : fs::weakly_canonical(absolute, error);
-        return error ? fs::path() : canonical;
-    };
-    std::error_code no_such_file;
-    if (fs::is_character_file(a, no_such_file)) return false;  // /dev/null takes both
-    fs::path resolved_a = resolved(a);
-    return std::strcmp(a, b) == 0 || (!resolved_a.empty() && resolved_a == resolved(b)) || output_is(a, b);
-}
-
-bool output_spares(const char* command, const char* path, const char* circuit) {
-    if (!output_is(path, circuit)) return true;
-    std::fprintf(stderr, "zolmet %s: %s is the circuit description %s\n", command,
-                 is_stdout(path) ? "standard output" : path, circuit);
-    return false;
-}
-
-bool text_write(const char* path, const std::string& text) {
-    FILE* out = is_stdout(path) ? stdout : std::fopen(path, "w");
-    if (out == nullptr) return false;
-    bool written = std::fputs(text.c_str(), out) >= 0;
-    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
 }
 
 }  // namespace zolmet

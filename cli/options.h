@@ -49,28 +49,6 @@ bool freq_arg(const char* text, double* freq);
 // without FREQ.
 bool circuit_and_freq(const parsed_args& args, double* freq);
 
-// "-" names standard output (or input).
-bool is_stdout(const char* path);
-
-// Whether the output path names the file at `file` (the same device and
-// inode, through any spelling or link; standard output for "-"), a
-// character device excepted: writing there would destroy the file.
-bool output_is(const char* path, const char* file);
-
-// Whether two output paths (neither "-") name one file, through any
-// spelling or link, whether or not it exists yet; a character device (a
-// terminal, /dev/null) takes any number of outputs.
-bool same_output(const char* a, const char* b);
-
-// False, after "zolmet COMMAND: PATH is the circuit description CIRCUIT"
-// on stderr, when the output path would overwrite the description; it is
-// checked before anything is run or written.
-bool output_spares(const char* command, const char* path, const char* circuit);
-
-// Writes text to the file at path, or to standard output for "-"; false
-// when it cannot be written whole.
-bool text_write(const char* path, const std::string& text);
-
 }  // namespace zolmet
 
 #endif

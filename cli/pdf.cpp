@@ -41,27 +41,23 @@ bool all_written(int fd, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
-bool pdf_write(const char* command, const char* path, const std::vector<std::string>& svg_pages, bool a4) {
+// The helper run with its standard output on fd, the open output file.
+bool pdf_make(const char* command, int fd, const char* path, const std::vector<std::string>& svg_pages, bool a4) {
     std::string helper = helper_find();
-    if (helper.empty()) {
-        std::fprintf(stderr, "zolmet %s: the PDF writer zolmet-pdf is not installed beside zolmet\n", command);
-        return false;
-    }
+    if (helper.empty() && !pdf_possible(command)) return false;
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
-    std::string name = command, out = path, a4_flag = "--a4";
+    std::string name = command, out = "-", as_flag = "--as", shown = path, a4_flag = "--a4";
     std::vector<char*> args = {&helper[0], &name[0]};
     if (a4) args.push_back(&a4_flag[0]);
-    args.push_back(&out[0]);
+    for (std::string* arg : {&out, &as_flag, &shown}) args.push_back(&(*arg)[0]);
     args.push_back(nullptr);
-    std::fflush(stdout);
     pid_t child;
     int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -77,6 +73,21 @@ bool pdf_write(const char* command, const char* path, const std::vector<std::str
     bool done = spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (spawned != 0) std::fprintf(stderr, "zolmet %s: cannot run the PDF writer %s\n", command, helper.c_str());
     return sent && done;
+}
+
+}  // namespace
+
+bool pdf_possible(const char* command) {
+    if (!helper_find().empty()) return true;
+    std::fprintf(stderr, "zolmet %s: the PDF writer zolmet-pdf is not installed beside zolmet\n", command);
+    return false;
+}
+
+bool pdf_write(const char* command, FILE* file, const char* path, const std::vector<std::string>& svg_pages,
+               bool a4) {
+    std::fflush(stdout);
+    bool made = pdf_make(command, fileno(file), path, svg_pages, a4);
+    return (file == stdout || std::fclose(file) == 0) && made;
 }
 
 }  // namespace zolmet

@@ -67,17 +67,14 @@ bool format_parse(const char* command, const char* text, picture_format* format)
     return false;
 }
 
-int picture_write(const char* command, const picture_output& out, const drawing_options& options, int status) {
+int picture_write(const char* command, FILE* file, const picture_output& out, const drawing_options& options,
+                  int status) {
     if (out.format == picture_format::pdf)
-        return pdf_write(command, out.path, {drawing_svg(options)}, false) ? status : EXIT_PROBLEM;
+        return pdf_write(command, file, out.path, {drawing_svg(options)}, false) ? status : EXIT_PROBLEM;
     std::string text = out.format == picture_format::tikz ? drawing_tikz(options, out.standalone) : drawing_svg(options);
-    if (is_stdout(out.path)) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return stdout_close(status);
-    }
-    FILE* fp = std::fopen(out.path, "wb");
-    bool written = fp != nullptr && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    if (fp != nullptr && std::fclose(fp) != 0) written = false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file == stdout) return stdout_close(status);
+    if (std::fclose(file) != 0) written = false;
     if (written) return status;
     std::fprintf(stderr, "zolmet %s: cannot write the picture %s\n", command, out.path);
     return EXIT_PROBLEM;

@@ -3,6 +3,7 @@
 #ifndef ZOLMET_CLI_PICTURE_H
 #define ZOLMET_CLI_PICTURE_H
 
+#include <cstdio>
 #include <vector>
 
 #include "cli/options.h"
@@ -36,10 +37,11 @@ picture_format format_of(const char* path);
 // --format svg|tikz|pdf; false after a message on stderr for any other.
 bool format_parse(const char* command, const char* text, picture_format* format);
 
-// Writes the picture of the tables to out.path ("-": standard output, which
-// is then closed). Returns status, or EXIT_PROBLEM after a message on
-// stderr when the picture could not be written.
-int picture_write(const char* command, const picture_output& out, const drawing_options& options, int status);
+// Writes the picture of the tables to file, opened by outputs_open for
+// out.path, and closes it. Returns status, or EXIT_PROBLEM after a message
+// on stderr when the picture could not be written.
+int picture_write(const char* command, FILE* file, const picture_output& out, const drawing_options& options,
+                  int status);
 
 }  // namespace zolmet
 

@@ -5,6 +5,7 @@
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "results/run_capture.h"
 #include "results/spice_netlist.h"
 
@@ -12,7 +13,7 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> spice_options = {{"-o", true}};
+const std::vector<option_spec> spice_options = {{"-o", true}, {"--force", false}};
 
 }  // namespace
 
@@ -22,13 +23,15 @@ int spice_command(int argc, char** argv) {
     if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(usage_all);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
-    const char* out_path = args.has("-o") ? args.value("-o") : "-";
-    if (!output_spares(argv[0], out_path, circuit)) return usage_error(usage_all);
+    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
+    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "", usage_all)) return EXIT_USAGE;
     // The run shows its boxes as an analysis does; the netlist needs its tables.
     run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
-    if (!text_write(out_path, spice_netlist(circuit, ac, freq))) {
-        std::fprintf(stderr, "zolmet spice: cannot write %s\n", out_path);
+    std::vector<FILE*> files;
+    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
+    if (!text_write(files[0], spice_netlist(circuit, ac, freq))) {
+        std::fprintf(stderr, "zolmet spice: cannot write %s\n", outputs[0].path);
         return EXIT_PROBLEM;
     }
     return EXIT_DONE;

@@ -13,6 +13,7 @@
 #include "analysis/run/sweep.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/outputs.h"
 #include "cli/streams.h"
 #include "platform/message_box.h"
 #include "plot/bode.h"
@@ -29,10 +30,13 @@ const char* const sweep_usage =
     "[--quiet]";
 
 const std::vector<option_spec> sweep_options = {
-    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false},
+    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
 };
 
-constexpr long points_max = 1000000;  // a table of some hundred megabytes at most
+// What a table and a plot can hold: 10 000 rows of 20 probes is a CSV of
+// some 20 MB and a plot that a renderer draws in a second.
+constexpr long points_max = 10000;
+constexpr std::size_t probes_max = 20;
 
 int usage_problem(const std::string& what) {
     std::fprintf(stderr, "zolmet sweep: %s\n", what.c_str());
@@ -55,6 +59,7 @@ struct sweep_settings {
     const char* csv;  // null: none
     const char* svg;  // null: none
     bool quiet;
+    bool force;
 };
 
 // "v(NAME)" or "i(NAME)", the letter in either case.
@@ -76,6 +81,8 @@ bool points_parse(const char* text, int* points) {
     return true;
 }
 
+std::vector<output> sweep_outputs(const sweep_settings& s) { return {{"--csv", s.csv}, {"--svg", s.svg, true}}; }
+
 // The arguments checked; EXIT_DONE when they are sound, else EXIT_USAGE
 // with the problem named.
 int settings_parse(int argc, char** argv, sweep_settings* s) {
@@ -85,6 +92,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->circuit = args.positional[0];
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
+    s->force = args.has("--force");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -98,6 +106,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     std::vector<const char*> probes = args.values("--probe");
     probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());
     if (probes.empty()) return usage_problem("--probe names what to follow: v(x,y), v(NAME) or i(NAME)");
+    if (probes.size() > probes_max) return usage_problem("at most " + std::to_string(probes_max) + " probes");
     for (const char* text : probes) {
         probe_arg arg;
         if (!probe_parse(text, &arg))
@@ -109,11 +118,9 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
         return usage_problem("the table and the plot cannot both go to standard output");
     // Writing over the description would destroy it; the table and the plot
     // in one file would be neither.
-    for (const char* path : {s->csv, s->svg})
-        if (path != nullptr && !output_spares("sweep", path, s->circuit)) return usage_error(sweep_usage);
-    if (s->csv != nullptr && s->svg != nullptr && !is_stdout(s->csv) && !is_stdout(s->svg) &&
-        same_output(s->csv, s->svg))
-        return usage_problem("the table and the plot need two files");
+    if (!outputs_check("sweep", s->circuit, sweep_outputs(*s), s->force, "the table and the plot need two files",
+                       sweep_usage))
+        return EXIT_USAGE;
     return EXIT_DONE;
 }
 
@@ -230,14 +237,6 @@ void point_warn(double freq, const std::vector<probe_arg>& probes, const std::ve
                  missing.empty() ? "every probe has its value" : ("no value for " + missing).c_str());
 }
 
-// Opens an output for writing: FILE or standard output for "-".
-FILE* output_open(const char* path) {
-    if (is_stdout(path)) return stdout;
-    FILE* out = std::fopen(path, "w");
-    if (out == nullptr) std::fprintf(stderr, "zolmet sweep: cannot open %s for writing\n", path);
-    return out;
-}
-
 // Closes an output; false (and a message) when something did not reach it.
 bool output_close(FILE* out, const char* path) {
     if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
@@ -270,13 +269,10 @@ int sweep_command(int argc, char** argv) {
     status = probes_find(&s);
     if (status != EXIT_DONE) return status;
 
-    FILE* csv = s.csv != nullptr ? output_open(s.csv) : nullptr;
-    if (s.csv != nullptr && csv == nullptr) return EXIT_PROBLEM;
-    FILE* svg = s.svg != nullptr ? output_open(s.svg) : nullptr;
-    if (s.svg != nullptr && svg == nullptr) {
-        if (csv != nullptr) output_close(csv, s.csv);
-        return EXIT_PROBLEM;
-    }
+    std::vector<FILE*> files;
+    const std::vector<output> outputs = sweep_outputs(s);
+    if (!outputs_open("sweep", outputs, &files)) return EXIT_PROBLEM;
+    FILE *csv = files[0], *svg = files[1];
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
     bode_input plot{plot_title(s), db_title(s.probes), freq, s.log, {}};

@@ -2,7 +2,9 @@
 // "LENGTH\n" and then LENGTH bytes of one SVG document, rendered by librsvg
 // into one PDF (cairo), a page each. A program of its own, linked to the
 // system's librsvg and cairo, so that the tool itself stays static.
-//   zolmet-pdf COMMAND [--a4] OUT     (OUT "-": standard output)
+//   zolmet-pdf COMMAND [--a4] OUT [--as NAME]
+// OUT "-" is standard output (the tool hands over the file it opened);
+// NAME is how messages call OUT.
 // Messages are the tool's ("zolmet COMMAND: ..."); exit status 0 written,
 // 1 not, 2 wrong arguments.
 #include <cairo-pdf.h>
@@ -84,13 +86,20 @@ bool page_render(cairo_surface_t* surface, const std::string& svg, bool a4) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool a4 = argc == 4 && std::strcmp(argv[2], "--a4") == 0;
-    if (argc != 3 && !a4) {
-        std::fprintf(stderr, "usage: zolmet-pdf COMMAND [--a4] OUT < PAGES\n");
+    int at = 2;
+    bool a4 = argc > at && std::strcmp(argv[at], "--a4") == 0;
+    if (a4) at++;
+    const char* out = argc > at ? argv[at++] : nullptr;
+    const char* shown = out;
+    if (argc == at + 2 && std::strcmp(argv[at], "--as") == 0) {
+        shown = argv[at + 1];
+        at += 2;
+    }
+    if (out == nullptr || at != argc) {
+        std::fprintf(stderr, "usage: zolmet-pdf COMMAND [--a4] OUT [--as NAME] < PAGES\n");
         return 2;
     }
     command = argv[1];
-    const char* out = argv[argc - 1];
     std::vector<std::string> pages;
     if (!pages_read(&pages)) {
         std::fprintf(stderr, "zolmet %s: no pictures for the PDF\n", command);
@@ -105,8 +114,9 @@ int main(int argc, char** argv) {
     bool drawn = true;
     for (const std::string& page : pages) drawn = page_render(surface, page, a4) && drawn;
     cairo_surface_finish(surface);
-    bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && (!to_stdout || std::fflush(stdout) == 0);
+    bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                   (!to_stdout || (std::fflush(stdout) == 0 && std::ferror(stdout) == 0));
     cairo_surface_destroy(surface);
-    if (!written) std::fprintf(stderr, "zolmet %s: cannot write the PDF %s\n", command, out);
+    if (!written) std::fprintf(stderr, "zolmet %s: cannot write the PDF %s\n", command, shown);
     return drawn && written ? 0 : 1;
 }

@@ -329,6 +329,11 @@ void ground_check(checker& c) {
 std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq) {
     source_text text;
     if (!source_read(path, &text)) return {{0, 0, true, "unreadable", "cannot read the file"}};
+    // The reader's bound holds before the bytes are looked at one by one.
+    if (text.bytes.size() > static_cast<std::size_t>(DESCRIPTION_BYTES_MAX))
+        return {{0, 0, true, "too-long",
+                 "the description is longer than " + std::to_string(DESCRIPTION_BYTES_MAX) +
+                     " bytes; it is not analysed"}};
     scratch_run run = run_to_scratch(path, ac, freq, false);
     checker c{text, ac, elem_pieces(text), {}};
     bytes_check(c);

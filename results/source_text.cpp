@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "platform/message_box.h"
 
@@ -55,9 +56,12 @@ int source_text::column_of(std::size_t offset) const {
     int line = line_of(offset);
     std::size_t start = line_starts[line - 1];
     if (!line_utf8[line - 1]) return static_cast<int>(offset - start) + 1;
-    int column = 1;
-    for (std::size_t i = start; i < offset; i++)
+    bool on = counted_offset >= start && counted_offset <= offset;
+    int column = on ? counted_column : 1;
+    for (std::size_t i = on ? counted_offset : start; i < offset; i++)
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) column++;
+    counted_offset = offset;
+    counted_column = column;
     return column;
 }
 
@@ -73,9 +77,12 @@ bool file_read(const char* path, std::string* bytes) {
     FILE* in = std::fopen(path, "rb");
     if (in == nullptr) return false;
     bytes->clear();
+    // One byte past the reader's bound is enough to see the file is too long.
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes->append(buffer, n);
+    while (bytes->size() <= static_cast<std::size_t>(DESCRIPTION_BYTES_MAX) &&
+           (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes->append(buffer, n);
     bool read = !std::ferror(in);  // a directory opens, but cannot be read
     std::fclose(in);
     return read;

@@ -33,10 +33,16 @@ struct source_text {
 
     int line_of(std::size_t offset) const;    // from 1
     int column_of(std::size_t offset) const;  // in characters, from 1
+
+    // The last column found, from which the next one on its line is counted
+    // on (the checks go through a line in order: a long line stays linear).
+    mutable std::size_t counted_offset = 0;
+    mutable int counted_column = 1;
     std::string line_text(int line) const;    // without its line end
 };
 
-// Reads the whole file at path into bytes; false when it cannot be read.
+// Reads the file at path into bytes, up to one byte past
+// DESCRIPTION_BYTES_MAX; false when it cannot be read.
 bool file_read(const char* path, std::string* bytes);
 
 // Reads the file at path and cuts it as the reader does; false when it

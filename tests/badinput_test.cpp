@@ -154,16 +154,20 @@ std::string hundred_thousand_lines() {
     std::string text = parallel_lines[0];
     for (int i = 2; i < 100000; i++) {
         if (i == 50000) text += parallel_lines[1];
-        else text += i % 3 ? "# comment " + std::to_string(i) + "\n" : i % 2 ? " \t \n" : "\n";
+        else text += i % 3 ? "# " + std::to_string(i % 100) + "\n" : i % 2 ? " \t \n" : "\n";
     }
     return text + parallel_lines[2];
 }
 
-// "# " and 10 MiB of x: the first piece of 79 characters is a comment,
+// A line almost as long as a description may be (1 MiB, less room for
+// the rest of the description).
+constexpr std::size_t long_line = (1 << 20) - 100;
+
+// "# " and long_line x: the first piece of 79 characters is a comment,
 // every later piece a line of x alone.
 std::vector<std::string> many_x_boxes() {
-    std::vector<std::string> texts(132730, unknown + std::string(79, 'x'));
-    texts.push_back(unknown + std::string(13, 'x'));
+    std::vector<std::string> texts((long_line - 77) / 79, unknown + std::string(79, 'x'));
+    texts.push_back(unknown + std::string((long_line - 77) % 79, 'x'));
     return texts;
 }
 
@@ -180,12 +184,15 @@ std::vector<row> table() {
          "random.ac-50.out"},
         {"NUL bytes inside lines end them", fixture, "nul.cir", DC, RUN_COMPLETE, {missing + "R2"},
          "parallel.dc.out"},
-        {"a line of 10 MiB: an element, then blanks", text,
-         "E1 1,2 1,1 10" + std::string(10 << 20, ' ') + "\nR1 1,2 1,1 1000\nG1 1,1\n", DC, RUN_COMPLETE, {},
+        {"a line of almost 1 MiB: an element, then blanks", text,
+         "E1 1,2 1,1 10" + std::string(long_line, ' ') + "\nR1 1,2 1,1 1000\nG1 1,1\n", DC, RUN_COMPLETE, {},
          "parallel.dc.out"},
-        {"a comment line of 10 MiB: every later piece is a line of its own", text,
-         "# " + std::string(10 << 20, 'x') + "\n" + parallel, DC, RUN_COMPLETE, many_x_boxes(),
+        {"a comment line of almost 1 MiB: every later piece is a line of its own", text,
+         "# " + std::string(long_line, 'x') + "\n" + parallel, DC, RUN_COMPLETE, many_x_boxes(),
          "parallel.dc.out"},
+        {"a description of more than 1 MiB is not read to its end", text,
+         parallel + std::string(1 << 20, ' ') + "\n", DC, RUN_ENDED,
+         {"ERROR: the description is longer than 1048576 bytes; it is not analysed"}, no_report},
         {"100 000 lines", text, hundred_thousand_lines(), DC, RUN_COMPLETE, {}, "parallel.dc.out"},
         {"CR LF line ends, the last line without one", fixture, "crlf.cir", DC, RUN_COMPLETE, {},
          "parallel.dc.out"},

@@ -85,7 +85,7 @@ TEST(cli_draw, tikz_pictures_from_draw_and_runs) {
 
 // PDF through the helper zolmet-pdf: one page, the same bytes from the
 // same picture, the run's report untouched; a PDF that cannot be written
-// is the run's exit 1 with the helper's message in the tool's words.
+// is exit 1 with the message of every output that cannot be.
 TEST(cli_draw, pdf_pictures_from_draw_and_runs) {
     if (!fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf")) {
         if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true") FAIL() << "no zolmet-pdf in CI";
@@ -101,10 +101,17 @@ TEST(cli_draw, pdf_pictures_from_draw_and_runs) {
     EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
     EXPECT_NE(file_read(dir + "/d.pdf"), file_read(dir + "/r.pdf"));
 
+    // A PDF that cannot be created stops the run before its report: r.txt
+    // keeps the DC report.
     tool_run unwritable = run_tool({"ac", divider, "r.txt", "50", "--pdf", "no_such_dir/p.pdf"}, dir);
     EXPECT_EQ(1, unwritable.status);
-    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet ac: cannot write the PDF no_such_dir/p.pdf\n"));
-    EXPECT_EQ(analyze_file(divider, 50).report, file_read(dir + "/r.txt"));
+    EXPECT_EQ("zolmet ac: cannot write the PDF no_such_dir/p.pdf\n", unwritable.err);
+    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    // The helper writes into the file the tool opened: a full disk is its
+    // failure, named as the file the user gave.
+    tool_run full = run_tool({"draw", divider, "/dev/full", "--format", "pdf"}, dir);
+    EXPECT_EQ(1, full.status);
+    EXPECT_NE(std::string::npos, full.err.find("zolmet draw: cannot write the PDF /dev/full\n"));
 }
 
 // Each case is refused before any run: exit 2, the reason and the usage
@@ -153,10 +160,12 @@ TEST(cli_draw, runs_that_end_early_still_draw_what_they_have) {
     EXPECT_EQ("ERROR: cannot open input file\n", missing.err);
     EXPECT_NE(std::string::npos, file_read(dir + "/p.svg").find("the description could not be read"));
 
+    // A picture that cannot be created stops the run before its report is
+    // written: r.txt keeps the short circuit's report.
     tool_run unwritable = run_tool({"dc", divider, "r.txt", "--svg", "no_such_dir/p.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
-    EXPECT_NE(std::string::npos, unwritable.err.find("zolmet dc: cannot write the picture no_such_dir/p.svg\n"));
-    EXPECT_EQ(analyze_file(divider).report, file_read(dir + "/r.txt"));
+    EXPECT_EQ("zolmet dc: cannot write the picture no_such_dir/p.svg\n", unwritable.err);
+    EXPECT_EQ(file_read(golden_dir + "reader_ties.dc.out"), file_read(dir + "/r.txt"));
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
     const std::string usage = run_tool({}).err;
     const std::string is_it = " is the circuit description mine.cir\n" + usage;
     const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n" + usage;
+    const std::string sweep_usage = run_tool({"sweep"}).err.substr(run_tool({"sweep"}).err.find("usage: "));
     const path_case cases[] = {
         {"swapped arguments", "$Z dc report.txt mine.cir", 2, "zolmet dc: REPORT mine.cir" + swapped, true},
         {"swapped arguments, AC, upper case", "cp mine.cir MINE.CIR && $Z ac report.txt MINE.CIR 50", 2,
@@ -156,6 +157,44 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
          "touch out.txt && ln -s out.txt link.txt && $Z dc mine.cir report.txt --json out.txt --svg link.txt", 2,
          need, true},
         {"/dev/null takes every output", "$Z dc mine.cir /dev/null --json /dev/null --svg /dev/null", 0, x9, true},
+        // Standard output is an output like the others, by any of its names.
+        {"the report on standard output, the JSON in the file it goes to",
+         "$Z dc mine.cir - --json out.txt >out.txt", 2, need, true},
+        {"the JSON as /dev/stdout", "$Z dc mine.cir out.txt --json /dev/stdout >out.txt", 2, need, true},
+        {"the picture as /proc/self/fd/1", "$Z dc mine.cir out.txt --svg /proc/self/fd/1 >out.txt", 2, need, true},
+        {"the JSON and the picture through one pipe", "($Z dc mine.cir out.txt --json - --svg /dev/stdout; echo $? >st) | cat; exit $(cat st)", 2,
+         need, true},
+        {"the sweep's table on standard output, its plot in the file it goes to",
+         "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --csv - --svg p.svg >p.svg", 2,
+         "zolmet sweep: the table and the plot need two files\n" + sweep_usage, true},
+        {"draw's PICTURE through standard output", "$Z draw mine.cir /dev/stdout >>mine.cir", 2,
+         "zolmet draw: /dev/stdout" + is_it, true},
+        {"spice's netlist through standard output", "$Z spice mine.cir -o /dev/stdout >>mine.cir", 2,
+         "zolmet spice: /dev/stdout" + is_it, true},
+        {"the sweep's plot is the description", "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --svg mine.cir", 2,
+         "zolmet sweep: mine.cir is the circuit description mine.cir\n" + sweep_usage, true},
+        // Every output that ends in .cir and exists is most likely a
+        // description given in the wrong place.
+        {"draw's arguments swapped", "$Z draw p.svg mine.cir", 2, "zolmet draw: PICTURE mine.cir" + swapped, true},
+        {"draw's arguments swapped, PICTURE missing too", "$Z draw nothing.svg mine.cir", 2,
+         "zolmet draw: PICTURE mine.cir" + swapped, true},
+        {"draw --force", "$Z draw \"$D\" mine.cir --force", 0, x9, false},
+        {"a run's --json", "$Z dc \"$D\" - --json mine.cir >/dev/null", 2, "zolmet dc: --json mine.cir" + swapped,
+         true},
+        {"a run's --svg", "$Z ac \"$D\" - 50 --svg mine.cir >/dev/null", 2, "zolmet ac: --svg mine.cir" + swapped,
+         true},
+        {"a run's --tikz", "$Z dc \"$D\" r.txt --tikz mine.cir", 2, "zolmet dc: --tikz mine.cir" + swapped, true},
+        {"a run's --pdf, upper case", "cp mine.cir MINE.CIR && $Z dc \"$D\" r.txt --pdf MINE.CIR", 2,
+         "zolmet dc: --pdf MINE.CIR" + swapped, true},
+        {"the circuitikz picture and the PDF in one file", "$Z dc mine.cir r.txt --tikz p --pdf ./p", 2, need, true},
+        {"the picture is the description through --tikz", "$Z dc mine.cir r.txt --tikz ./mine.cir", 2,
+         "zolmet dc: ./mine.cir" + is_it, true},
+        {"spice -o", "$Z spice \"$D\" -o mine.cir", 2, "zolmet spice: -o mine.cir" + swapped, true},
+        {"spice -o --force", "$Z spice \"$D\" -o mine.cir --force", 0, x9, false},
+        {"the sweep's --csv", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv mine.cir", 2,
+         "zolmet sweep: --csv mine.cir" + swapped, true},
+        {"the sweep's --svg", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --svg mine.cir", 2,
+         "zolmet sweep: --svg mine.cir" + swapped, true},
     };
     for (const path_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +206,82 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
         EXPECT_EQ(c.mine_kept, file_read(dir + "/mine.cir") == file_read(divider));
         EXPECT_FALSE(std::filesystem::exists(dir + "/report.txt"));
     }
+}
+
+// An output that cannot be created stops the command before any other
+// output is opened: the files already there keep what they had, and none
+// is left behind.
+TEST(cli_files, an_output_that_cannot_be_opened_leaves_the_others_as_they_were) {
+    const std::string kept = "kept\n";
+    const path_case cases[] = {
+        {"the sweep's plot", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv old.txt --svg no/p.svg", 1,
+         x9 + "zolmet sweep: cannot write no/p.svg\n", true},
+        {"the sweep's table", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv no/t.csv --svg old.txt", 1,
+         x9 + "zolmet sweep: cannot write no/t.csv\n", true},
+        {"a run's picture", "$Z dc \"$D\" old.txt --json new.json --svg no/p.svg", 1,
+         "zolmet dc: cannot write the picture no/p.svg\n", true},
+        {"a run's JSON", "$Z ac \"$D\" old.txt 50 --json no/r.json --svg new.svg", 1,
+         "zolmet ac: cannot write no/r.json\n", true},
+    };
+    for (const path_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/old.txt", kept);
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_EQ(c.err, r.err);
+        EXPECT_EQ(kept, file_read(dir + "/old.txt"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/new.json"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/new.svg"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every command that reads a description stops at DESCRIPTION_BYTES_MAX
+// (1 MiB), a file that never ends too, with the reader's message.
+TEST(cli_files, a_description_past_one_mebibyte_is_refused_by_every_command) {
+    const std::string too_long = "ERROR: the description is longer than 1048576 bytes; it is not analysed\n";
+    const std::string check_text = "/dev/zero: error: the description is longer than 1048576 bytes; it is not "
+                                   "analysed\n/dev/zero: 1 error, 0 warnings\n";
+    const write_case cases[] = {
+        {"dc", "$Z dc /dev/zero /dev/null", too_long},
+        {"ac with --json and --svg", "$Z ac /dev/zero /dev/null 50 --json /dev/null --svg /dev/null", too_long},
+        {"draw", "$Z draw /dev/zero /dev/null", too_long},
+        {"spice", "$Z spice /dev/zero", too_long},
+        {"sweep", "$Z sweep /dev/zero 10 100 3 --probe 'v(1,1)'", too_long},
+        {"check", "$Z check /dev/zero >out.txt && exit 9; cmp -s out.txt expected.txt || exit 8", ""},
+        {"check as JSON", "$Z check /dev/zero --format json | grep -q '\"code\": \"too-long\"'", ""},
+    };
+    for (const write_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = scratch_dir();
+        file_write(dir + "/expected.txt", check_text);
+        shell_run r = shell(dir, c.script);
+        EXPECT_EQ(c.err.empty() ? 0 : 1, r.status);
+        EXPECT_EQ(c.err, r.err);
+    }
+}
+
+// The bound is on bytes: a description of exactly 1 MiB (an element and
+// comment lines) is read, one byte more is not.
+TEST(cli_files, the_bound_is_exactly_one_mebibyte) {
+    std::string dir = scratch_dir();
+    std::string text = "E1 1,2 1,1 1\nR1 1,2 1,1 1\nG1 1,1\n";
+    const std::string comment = "#" + std::string(76, 'x') + "\n";
+    while (text.size() + comment.size() <= 1048576) text += comment;
+    text += std::string(1048576 - text.size() - 1, '#') + "\n";
+    ASSERT_EQ(1048576u, text.size());
+    file_write(dir + "/full.cir", text);
+    file_write(dir + "/over.cir", text + "\n");
+    EXPECT_EQ(0, run_tool({"dc", "full.cir", "r.txt"}, dir).status);
+    tool_run over = run_tool({"dc", "over.cir", "r.txt"}, dir);
+    EXPECT_EQ(1, over.status);
+    EXPECT_EQ("ERROR: the description is longer than 1048576 bytes; it is not analysed\n", over.err);
+    EXPECT_EQ(0, run_tool({"check", "full.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"check", "over.cir"}, dir).status);
 }
 
 }  // namespace

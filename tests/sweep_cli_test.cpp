@@ -301,14 +301,18 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"},
          "FROM and TO must be plain decimal numbers of hertz"},
         {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"},
-         "POINTS must be a whole number from 2 to 1000000"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"},
-         "POINTS must be a whole number from 2 to 1000000"},
-        {{"c.cir", "10", "1000", "1000001", "--probe", "v(2,2)"},
-         "POINTS must be a whole number from 2 to 1000000"},
+         "POINTS must be a whole number from 2 to 10000"},
+        {{"c.cir", "10", "1000", "10001", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "-3", "--probe", "v(2,2)"},
-         "POINTS must be a whole number from 2 to 1000000"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "5"}, "--probe names what to follow"},
+        {{"c.cir", "10", "1000", "5", "--probe", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)",
+          "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)", "v(2,2)",
+          "v(2,2)", "v(2,2)", "v(2,2)"},
+         "at most 20 probes"},
         {{"c.cir", "10", "1000", "5", "--probe", "v(2,2"},
          "a probe is v(x,y), v(NAME) or i(NAME), not v(2,2"},
         {{"c.cir", "10", "1000", "5", "--probe", "p(R1)"},
@@ -374,7 +378,7 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run unwritable = run_tool(
         {"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--svg", "no/such/dir/plot.svg"}, dir);
     EXPECT_EQ(1, unwritable.status);
-    EXPECT_EQ("zolmet sweep: cannot open no/such/dir/plot.svg for writing\n", unwritable.err);
+    EXPECT_EQ("zolmet sweep: cannot write no/such/dir/plot.svg\n", unwritable.err);
 
     tool_run full =
         run_tool({"sweep", "lc.cir", "10", "100", "2", "--probe", "v(2,2)", "--csv", "/dev/full"}, dir);

@@ -185,7 +185,15 @@ int circuit_create(FILE* fp) {
     elem_n = 0;
     std::string line;
     std::string av[TOKENS_MAX];
+    long taken = 0;
     for (bool file_start = true; read_piece(fp, line, file_start); file_start = false) {
+        taken += static_cast<long>(line.size());
+        if (taken > DESCRIPTION_BYTES_MAX) {
+            show_error(("ERROR: the description is longer than " + std::to_string(DESCRIPTION_BYTES_MAX) +
+                        " bytes; it is not analysed")
+                           .c_str());
+            return 1;
+        }
         int ac = tokenize(line, av);
         if (ac == 0) continue;
         char first = av[0][0];

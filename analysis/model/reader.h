@@ -9,13 +9,18 @@
 
 namespace zolmet {
 
+// The longest description read: far beyond the 200 elements the tables
+// hold (a line each, with its comment), and a bound on the time and memory
+// a file that never ends (/dev/zero) can take.
+constexpr long DESCRIPTION_BYTES_MAX = 1L << 20;
+
 // Reads the description fp to its end into the terminal and element tables
 // (a UTF-8 byte-order mark at the very start of the file is skipped),
 // builds term_order and elem_order, and writes "*** TERMINALS" and
 // "*** ELEMENTS" with their listings to fp_debug. Returns 0 to go on, 1 when
-// the circuit needs more terminals or elements than the tables hold or the
-// stream could not be read to its end: the run must end, since a truncated
-// circuit would give wrong results.
+// the circuit needs more terminals or elements than the tables hold, is
+// longer than DESCRIPTION_BYTES_MAX, or the stream could not be read to its
+// end: the run must end, since a truncated circuit would give wrong results.
 int circuit_create(FILE* fp);
 
 void term_fprint(report_stream* fp);  // terminal listing, in term_order

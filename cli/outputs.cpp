@@ -1,0 +1,92 @@
+// The checks and the opening of a command's outputs.
+#include "cli/outputs.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <strings.h>
+
+#include "cli/options.h"
+#include "cli/streams.h"
+
+namespace zolmet {
+
+namespace {
+
+// A path named "-" is the description's own file name here, not standard
+// output.
+std::string as_file(const char* path) { return is_stdout(path) ? std::string("./-") : std::string(path); }
+
+bool ends_in_cir(const char* path) {
+    std::size_t length = std::strlen(path);
+    return length >= 4 && strcasecmp(path + length - 4, ".cir") == 0;
+}
+
+bool exists(const char* path) {
+    std::error_code no_such_file;
+    return std::filesystem::exists(path, no_such_file);
+}
+
+}  // namespace
+
+bool outputs_check(const char* command, const char* circuit, const std::vector<output>& outputs, bool force,
+                   const char* together, const char* usage) {
+    const std::string description = as_file(circuit);
+    for (const output& out : outputs) {
+        if (out.path == nullptr || out.checked_by_run || !same_file(out.path, description.c_str())) continue;
+        std::fprintf(stderr, "zolmet %s: %s is the circuit description %s\n", command,
+                     is_stdout(out.path) ? "standard output" : out.path, circuit);
+        usage_error(usage);
+        return false;
+    }
+    for (const output& out : outputs) {
+        if (force || out.path == nullptr || !ends_in_cir(out.path) || !exists(out.path) ||
+            same_file(out.path, description.c_str()))
+            continue;
+        std::fprintf(stderr,
+                     "zolmet %s: %s %s ends in .cir and exists: not overwritten (give --force to overwrite it)\n",
+                     command, out.role, out.path);
+        return false;
+    }
+    for (std::size_t k = 0; k < outputs.size(); k++)
+        for (std::size_t j = k + 1; j < outputs.size(); j++) {
+            const char *a = outputs[k].path, *b = outputs[j].path;
+            if (a == nullptr || b == nullptr || !same_file(a, b)) continue;
+            std::fprintf(stderr, "zolmet %s: %s\n", command, together);
+            usage_error(usage);
+            return false;
+        }
+    return true;
+}
+
+bool outputs_open(const char* command, const std::vector<output>& outputs, std::vector<FILE*>* files) {
+    files->assign(outputs.size(), nullptr);
+    std::vector<bool> created(outputs.size(), false);
+    int failed = -1;
+    for (std::size_t k = 0; k < outputs.size() && failed < 0; k++) {
+        if (outputs[k].path == nullptr) continue;
+        bool made = false;
+        (*files)[k] = output_file_open(outputs[k].path, outputs[k].binary, &made);
+        created[k] = made;
+        if ((*files)[k] == nullptr) failed = static_cast<int>(k);
+    }
+    for (std::size_t k = 0; k < outputs.size() && failed < 0; k++)
+        if ((*files)[k] != nullptr && !output_file_empty((*files)[k])) failed = static_cast<int>(k);
+    if (failed < 0) return true;
+    for (std::size_t k = 0; k < outputs.size(); k++) {
+        FILE* file = (*files)[k];
+        if (file != nullptr && file != stdout) std::fclose(file);
+        if (created[k]) std::remove(outputs[k].path);
+        (*files)[k] = nullptr;
+    }
+    std::fprintf(stderr, "zolmet %s: cannot write %s%s\n", command, outputs[failed].noun, outputs[failed].path);
+    return false;
+}
+
+bool text_write(FILE* out, const std::string& text) {
+    bool written = std::fputs(text.c_str(), out) >= 0;
+    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+}
+
+}  // namespace zolmet

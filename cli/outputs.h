@@ -1,0 +1,49 @@
+// The one rule for where a command writes: every output of every command
+// checked together before anything is opened for writing, then opened
+// together, so that a refused or failed output leaves every file as it was.
+#ifndef ZOLMET_CLI_OUTPUTS_H
+#define ZOLMET_CLI_OUTPUTS_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zolmet {
+
+struct output {
+    const char* role;  // as the messages name it: "REPORT", "PICTURE", "--json", "-o"
+    const char* path;  // "-" for standard output; null when it is not asked for
+    bool binary = false;         // no CR LF line ends on Windows
+    bool checked_by_run = false;  // the run itself refuses it when it is the description
+    const char* noun = "";        // "cannot write NOUN PATH": "the picture ", "the PDF "
+};
+
+// Whether the outputs of a command reading the description circuit may be
+// written, checked before anything is run or written; false after the
+// message on stderr, for EXIT_USAGE:
+// - an output that is the description, through any spelling or link,
+//   standard output too: "zolmet COMMAND: PATH is the circuit description
+//   CIRCUIT" and the usage line;
+// - an output ending in .cir that exists, without force (most likely a
+//   description given in the wrong place): "zolmet COMMAND: ROLE PATH ends
+//   in .cir and exists: not overwritten (give --force to overwrite it)";
+// - two outputs in one file (standard output as "-" or by any name of the
+//   file behind it), where the last written would replace the others:
+//   "zolmet COMMAND: TOGETHER" and the usage line.
+bool outputs_check(const char* command, const char* circuit, const std::vector<output>& outputs, bool force,
+                   const char* together, const char* usage);
+
+// Opens every output asked for ("-": standard output) and only then empties
+// them, so that an output that cannot be opened leaves the others as they
+// were (and removes those it created). files gets one stream per output,
+// null where none is asked for. False, after "zolmet COMMAND: cannot write
+// NOUN PATH" on stderr, when one could not be opened.
+bool outputs_open(const char* command, const std::vector<output>& outputs, std::vector<FILE*>* files);
+
+// Writes text to an output opened by outputs_open and closes it (standard
+// output is flushed); false when it did not reach it whole.
+bool text_write(FILE* out, const std::string& text);
+
+}  // namespace zolmet
+
+#endif
