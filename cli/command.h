@@ -27,6 +27,7 @@ int spice_command(int argc, char** argv);
 int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
 int sweep_command(int argc, char** argv);
+int explain_command(int argc, char** argv);
 
 }  // namespace zolmet
 

@@ -98,6 +98,18 @@ const command commands[] = {
      "exits with 1.\n"
      "Example: zolmet sweep examples/filter.cir 10 1e5 50 --probe 'v(3,2)' 'i(R1)'\n",
      sweep_command},
+    {"explain", "CIRCUIT [FREQ] [-o OUT] [--peak]", "the worked solution, as on paper",
+     "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes its working\n"
+     "in UTF-8 to OUT (standard output without -o or for -): both equation\n"
+     "systems with every coefficient built up from the elements (1/R1, j\u03c9C1,\n"
+     "\u2212j/(\u03c9L1), +1; R2, j\u03c9L1, \u2212j/(\u03c9C1)), each equation with names, then\n"
+     "numbers, then summed; the solution; the branch currents from the mesh\n"
+     "currents; Kirchhoff's laws with their residuals; every element's power and\n"
+     "the balance. AC phasors are taken as rms values (S = V I*), with --peak as\n"
+     "amplitudes (S = V I*/2). Exit status 1 when the run ends early (the working\n"
+     "then stops where the run did and says so).\n"
+     "Example: zolmet explain examples/divider.cir\n",
+     explain_command},
     {"open", "[NAME]", "open dialog; prints the host's command",
      "Shows the open dialog for a drawing, starting with NAME (or *.cir), and\n"
      "prints the script command the host would run. The dialog asks on the\n"

@@ -13,6 +13,7 @@
 #include "results/quantities.h"
 #include "results/source_text.h"
 #include "results/text.h"
+#include "results/working_parts.h"
 
 namespace zolmet {
 
@@ -118,6 +119,9 @@ std::string results_json(const run_facts& run) {
                      {"nodes", topology ? nodes_json() : json(nullptr)},
                      {"branches", topology ? branches_json() : json(nullptr)},
                      {"meshes", topology ? meshes_json() : json(nullptr)}};
+    working w = working_of_last_run(false);
+    document["systems"] = systems_json(w);
+    document["power"] = power_json(w);
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

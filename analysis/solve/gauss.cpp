@@ -115,6 +115,9 @@ int AC_gauss(int n, phasor** a, phasor* x) {
     return all_finite(n, x) ? 0 : cannot_solve();
 }
 
+void (*system_listed_dc)(int n, double** A, const double* b) = nullptr;
+void (*system_listed_ac)(int n, phasor** A, const phasor* b) = nullptr;
+
 void linear_fprint(report_stream* fp, int n, double** A, const double* b) {
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < n; j++) print(fp, ' ', fixed_7_3{A[i][j]});

@@ -18,6 +18,12 @@ int AC_gauss(int n, phasor** a, phasor* x);
 void linear_fprint(report_stream* fp, int n, double** A, const double* b);
 void AC_linear_fprint(report_stream* fp, int n, phasor** A, const phasor* b);
 
+// Handed each system as it is listed, before it is solved (the node system
+// first, then the mesh system), when set: the exact entries the listing
+// prints, for whoever checks another build of the systems against them.
+extern void (*system_listed_dc)(int n, double** A, const double* b);
+extern void (*system_listed_ac)(int n, phasor** A, const phasor* b);
+
 // Node voltages into node_v / node_V by modified node analysis, listed under
 // "*** MODIFIED NODE ANALYSIS EQUATIONS" unless fp_debug is null. Return 0 to
 // go on, 1 when the run must end (system not solvable, or refused: message
