@@ -28,6 +28,7 @@ int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
 int sweep_command(int argc, char** argv);
 int explain_command(int argc, char** argv);
+int exercise_command(int argc, char** argv);
 
 }  // namespace zolmet
 
