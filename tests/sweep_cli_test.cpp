@@ -300,6 +300,10 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
          "FROM and TO must be plain decimal numbers of hertz"},
         {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"},
          "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", " 10", "1000", "5", "--probe", "v(2,2)"},
+         "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "1000", " 5", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"},
          "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"},
@@ -348,7 +352,7 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find(problem)) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos,
-                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
+                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]"))
             << shown << ": " << r.err;
         EXPECT_EQ("", r.out) << shown;
         EXPECT_FALSE(fs::exists(dir + "/out.csv")) << shown;
