@@ -15,10 +15,10 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "cli/streams.h"
-#include "platform/message_box.h"
 #include "plot/bode.h"
 #include "plot/svg.h"
 #include "results/quantities.h"
+#include "results/run_capture.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -231,24 +231,20 @@ private:
     int shown = 0;
 };
 
-std::vector<std::string> boxes_seen;
-void box_record(const void*, const char* text, const char*, unsigned) { boxes_seen.push_back(text); }
-
-// The last error of a point that ended early, without its ERROR: word.
-std::string point_problem() {
-    std::string text = boxes_seen.empty() ? "the run ended early" : boxes_seen.back();
-    if (text.rfind("ERROR: ", 0) == 0) text.erase(0, 7);
-    return text;
+// The last problem of a point that ended early, without its ERROR: word.
+std::string point_problem(const std::vector<captured_box>& boxes) {
+    return boxes.empty() ? "the run ended early" : boxes.back().body();
 }
 
 // The one warning of a point whose run ended early, naming its frequency
 // and the probes it leaves without a value.
-void point_warn(double freq, const std::vector<probe_arg>& probes, const std::vector<response>& values) {
+void point_warn(double freq, const std::string& problem, const std::vector<probe_arg>& probes,
+                const std::vector<response>& values) {
     std::string missing;
     for (std::size_t i = 0; i < probes.size(); i++)
         if (!values[i].known) missing += (missing.empty() ? "" : ", ") + probes[i].label;
     std::fprintf(stderr, "zolmet sweep: warning: at %s Hz the run ended early (%s); %s\n",
-                 number_text(freq).c_str(), point_problem().c_str(),
+                 number_text(freq).c_str(), problem.c_str(),
                  missing.empty() ? "every probe has its value" : ("no value for " + missing).c_str());
 }
 
@@ -297,9 +293,9 @@ int sweep_run(int argc, char** argv) {
     progress_line progress(!s.quiet);
     bool ended_early = false;
     std::vector<response> values(s.probes.size());
-    box_presenter presenter = set_box_presenter(box_record);  // the tool's, back after the sweep
+    box_collection boxes(false);  // the tool's presenter is back after the sweep
     for (int k = 0; k < s.points; k++) {
-        boxes_seen.clear();
+        boxes.clear();
         run_stage reached = AC_sweep_solve(freq[k]);
         for (std::size_t i = 0; i < s.probes.size(); i++) {
             phasor v;
@@ -311,12 +307,11 @@ int sweep_run(int argc, char** argv) {
         if (reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;
             progress.clear();
-            point_warn(freq[k], s.probes, values);
+            point_warn(freq[k], point_problem(boxes.boxes()), s.probes, values);
         }
         if (csv != nullptr) csv_row(csv, freq[k], values);
         progress.update(k + 1, s.points);
     }
-    set_box_presenter(presenter);
     progress.clear();
 
     bool written = true;

@@ -83,8 +83,16 @@ const std::vector<check_case> cases = {
       {"7:4 warning off-grid-terminal", "terminal 1;2 is not a grid point x,y"},
       {"7:4 warning dangling-terminal", "R6 ends at 1;2, which no other element touches"},
       {"8:8 warning dangling-terminal", "R7 ends at 5,5, which no other element touches"}}},
+    // The reader skips the mark: the first line's element is read, and
+    // checked, as it would be without it.
     {"byte_order_mark", "\xEF\xBB\xBF# a divider\n" + divider, -1,
-     {{"1:1 warning byte-order-mark", "byte-order mark: the reader takes it as the start of the first token"}}},
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it, but other programs may read it as text"}}},
+    {"byte_order_mark_before_an_element", "\xEF\xBB\xBFR1 1,2 1,1 4k7\nE1 1,2 1,1 10\nG1 1,1\n", -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it"},
+      {"1:12 warning value-read-in-part", "R1: value 4k7 is read as 4: SI prefixes are not part of the format"}}},
+    {"byte_order_mark_before_an_unknown_kind", "\xEF\xBB\xBFX1 1,2 1,1 5\n" + divider, -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it"},
+      {"1:1 warning unknown-kind", "unknown element X1: its kind letter X is none"}}},
     {"carriage_return_alone", "E1 1,2 1,1 10\rR1 1,2 1,1 5\nR2 1,2 1,1 5\r\nG1 1,1\r\n", -1,
      {{"1:12 warning value-read-in-part", "value 10\\rR1 is read as 10"},
       {"1:14 warning carriage-return", "carriage return without a line feed"}}},
@@ -92,6 +100,13 @@ const std::vector<check_case> cases = {
      {{"2:13 warning nul-byte", "NUL byte: the reader ignores the rest of this piece"}}},
     {"long_line", "E1 1,2 1,1 10" + std::string(66, ' ') + "R1 1,2 1,1 5\nG1 1,1\n", -1,
      {{"1:80 warning long-line", "line longer than 79 characters: the reader reads the rest, from here, as a line"}}},
+    // With the mark, the pieces fall as they would without it, and so do
+    // the columns: the second piece of the first line starts at column 80.
+    {"long_line_after_a_byte_order_mark",
+     "\xEF\xBB\xBF" "E1 1,2 1,1 10" + std::string(66, ' ') + "R1 1,2 1,1 4k7\nG1 1,1\n", -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark"},
+      {"1:80 warning long-line", "line longer than 79 characters"},
+      {"1:91 warning value-read-in-part", "R1: value 4k7 is read as 4"}}},
     {"short_circuit", "E1 1,1 3,1 10\nR1 1,1 3,1 5\nW1 1,1 3,1\nG1 1,1\n", -1,
      {{"1:1 error short-circuit",
        "short circuit: the loop 1,1 3,1 1,1 through E1 (line 1) W1 (line 3) has no impedance; the run stops here"}}},

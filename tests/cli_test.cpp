@@ -2,6 +2,8 @@
 // message, the frequency argument, and the report on standard output.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -147,7 +149,7 @@ std::string troff_plain(std::string line) {
 // The usage of each command comes from one place: `zolmet COMMAND --help`
 // begins with the usage line its usage errors print, every command of
 // `zolmet --help` has one, and the manual page's synopsis says the same,
-// command for command. Every help line fits 80 columns.
+// command for command.
 TEST(cli, usage_help_and_manual_page_say_the_same) {
     std::vector<std::string> names;
     std::istringstream help(run_tool({"--help"}).out);
@@ -180,8 +182,6 @@ TEST(cli, usage_help_and_manual_page_say_the_same) {
         EXPECT_EQ("usage: " + synopsis[k] + "\n", wrong.err.substr(wrong.err.rfind("usage: ")));
         // --help among the arguments is the help, whatever they are.
         EXPECT_EQ(shown.out, run_tool({names[k], "x.cir", "--help", "--bogus"}).out);
-        std::istringstream lines(shown.out);
-        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     }
 }
 
@@ -296,6 +296,14 @@ TEST(cli, json_results_beside_the_report) {
     EXPECT_EQ(1, run_tool({"dc", "missing.cir", "report.txt", "--json", "r.json"}, dir).status);
     EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
     EXPECT_EQ(1, run_tool({"dc", divider, "report.txt", "--json", "no_such_dir/r.json"}, dir).status);
+    // The line of each element as the reader counts it: a byte-order mark
+    // and a line of two pieces change nothing.
+    file_write(dir + "/marked.cir", "\xEF\xBB\xBFR1 1,2 1,1 4k7\nE1 1,2 1,1 10" + std::string(66, ' ') +
+                                         "R2 1,2 1,1 5\nG1 1,1\n");
+    nlohmann::json marked = nlohmann::json::parse(run_tool({"dc", "marked.cir", "report.txt", "--json", "-"}, dir).out);
+    std::vector<int> lines;
+    for (const auto& element : marked["circuit"]["elements"]) lines.push_back(element["line"]);
+    EXPECT_EQ((std::vector<int>{1, 2, 2, 3}), lines);
     tool_run both_stdout = run_tool({"dc", divider, "-", "--json", "-"}, dir);
     EXPECT_EQ(2, both_stdout.status);
     EXPECT_EQ(0u, both_stdout.err.rfind("zolmet dc: --json -: standard output already takes the report\nusage: ", 0))
@@ -307,7 +315,8 @@ TEST(cli, json_results_beside_the_report) {
 TEST(cli, help_lines_fit_80_columns) {
     const std::vector<std::vector<std::string>> helps = {
         {"--help"},         {"dc", "--help"},    {"ac", "--help"},   {"draw", "--help"}, {"check", "--help"},
-        {"spice", "--help"}, {"sweep", "--help"}, {"open", "--help"}, {"save", "--help"}};
+        {"spice", "--help"}, {"sweep", "--help"}, {"explain", "--help"}, {"open", "--help"},
+        {"save", "--help"}};
     for (const auto& args : helps) {
         tool_run help = run_tool(args);
         EXPECT_EQ(0, help.status) << args[0];

@@ -24,15 +24,21 @@ inline bool is_finite(phasor z) { return std::isfinite(z.Re) && std::isfinite(z.
 inline int solve(int n, double** a, double* x) { return gauss(n, a, x); }
 inline int solve(int n, phasor** a, phasor* x) { return AC_gauss(n, a, x); }
 
-inline void system_fprint(report_stream* fp, int n, double** a, const double* x) { linear_fprint(fp, n, a, x); }
-inline void system_fprint(report_stream* fp, int n, phasor** a, const phasor* x) { AC_linear_fprint(fp, n, a, x); }
+inline void system_fprint(report_stream* fp, int n, double** a, const double* x) {
+    if (system_listed_dc != nullptr) system_listed_dc(n, a, x);
+    linear_fprint(fp, n, a, x);
+}
+inline void system_fprint(report_stream* fp, int n, phasor** a, const phasor* x) {
+    if (system_listed_ac != nullptr) system_listed_ac(n, a, x);
+    AC_linear_fprint(fp, n, a, x);
+}
 
 // The source value of an E element: a number in DC, "re,im" in AC.
 inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
 inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
 
 inline int memory_refused() {
-    show_error("ERROR: insufficient memory for the equation system");
+    show_problem(PROBLEM_NO_MEMORY, -1, "ERROR: insufficient memory for the equation system");
     return 1;
 }
 

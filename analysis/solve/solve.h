@@ -7,6 +7,13 @@
 
 namespace zolmet {
 
+// The solvers' pivot limits: a DC pivot of a smaller magnitude, or an AC
+// pivot of a smaller squared modulus, cannot be divided by. The AC limit as
+// a modulus is its square root, as the hints compare and name it.
+constexpr double PIVOT_MIN_DC = 1e-8;
+constexpr double PIVOT_MIN_AC_SQUARED = 1e-12;
+constexpr double PIVOT_MIN_AC_MODULUS = 1e-6;
+
 // Solve a x = b in place by Gaussian elimination with partial pivoting (rows
 // exchanged by pointer) and back substitution; x holds b on entry and the
 // solution on return. Return 0 when solved, 1 when a pivot is too small or
@@ -17,6 +24,12 @@ int AC_gauss(int n, phasor** a, phasor* x);
 // List a system, one row per line with its right-hand side last.
 void linear_fprint(report_stream* fp, int n, double** A, const double* b);
 void AC_linear_fprint(report_stream* fp, int n, phasor** A, const phasor* b);
+
+// Handed each system as it is listed, before it is solved (the node system
+// first, then the mesh system), when set: the exact entries the listing
+// prints, for whoever checks another build of the systems against them.
+extern void (*system_listed_dc)(int n, double** A, const double* b);
+extern void (*system_listed_ac)(int n, phasor** A, const phasor* b);
 
 // Node voltages into node_v / node_V by modified node analysis, listed under
 // "*** MODIFIED NODE ANALYSIS EQUATIONS" unless fp_debug is null. Return 0 to

@@ -1,0 +1,87 @@
+// The built-up systems and the powers of a run in JSON, each value in full
+// precision and each term named by its element.
+
+#include "results/working_parts.h"
+
+#include "analysis/model/tables.h"
+#include "results/text.h"
+
+namespace zolmet {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json entry_json(const entry& x, bool ac) {
+    json terms = json::array();
+    for (const term& t : x.terms)
+        terms.push_back({{"element", shown(elem_name[t.element])}, {"as", t.as}, {"value", cvalue_json(t.value, ac)}});
+    json out = json::object();
+    if (x.column >= 0) out["column"] = x.column;
+    out["value"] = cvalue_json(x.value, ac);
+    out["terms"] = terms;
+    return out;
+}
+
+json node_terminals_json(int n) {
+    json terminals = json::array();
+    for_each_cell(node_terms[n], terms_next, [&](int c) { terminals.push_back(shown(term_xy[terms_term[c]])); });
+    return terminals;
+}
+
+json mesh_branches_json(int l) {
+    json branches = json::array();
+    for (int b = 0; b < bran_n; b++)
+        if (mesh_B[l][b] != 0) branches.push_back({{"branch", b + 1}, {"sign", mesh_B[l][b]}});
+    return branches;
+}
+
+json unknown_json(const unknown& u) {
+    return {{"name", shown(u.name)},
+            {"unit", u.unit},
+            {"node", u.node >= 0 ? json(u.node) : json(nullptr)},
+            {"terminals", u.node >= 0 ? node_terminals_json(u.node) : json(nullptr)},
+            {"element", u.element >= 0 ? json(shown(elem_name[u.element])) : json(nullptr)},
+            {"mesh", u.mesh >= 0 ? json(u.mesh + 1) : json(nullptr)},
+            {"branches", u.mesh >= 0 ? mesh_branches_json(u.mesh) : json(nullptr)}};
+}
+
+json system_json(const equations& s, bool ac) {
+    if (!s.built) return nullptr;
+    json unknowns = json::array(), rows = json::array(), solution = json::array();
+    for (const unknown& u : s.unknowns) unknowns.push_back(unknown_json(u));
+    for (const system_row& r : s.rows) {
+        json coefficients = json::array();
+        for (const entry& c : r.coefficients) coefficients.push_back(entry_json(c, ac));
+        rows.push_back({{"coefficients", coefficients}, {"rhs", entry_json(r.rhs, ac)}});
+    }
+    for (cvalue v : s.solution) solution.push_back(cvalue_json(v, ac));
+    return {{"unknowns", unknowns}, {"rows", rows}, {"solution", s.solved ? solution : json(nullptr)}};
+}
+
+}  // namespace
+
+json cvalue_json(cvalue v, bool ac) {
+    if (!ac) return v.real();
+    return {{"re", v.real()}, {"im", v.imag()}};
+}
+
+json systems_json(const working& w) { return {{"node", system_json(w.node, w.ac)}, {"mesh", system_json(w.mesh, w.ac)}}; }
+
+json power_json(const working& w) {
+    const power_balance& p = w.power;
+    if (!p.built) return nullptr;
+    json elements = json::array();
+    for (const elem_power& x : p.elements)
+        elements.push_back({{"element", shown(elem_name[x.element])},
+                            {"voltage", x.known ? cvalue_json(x.voltage, w.ac) : json(nullptr)},
+                            {"current", cvalue_json(x.current, w.ac)},
+                            {"power", x.known ? cvalue_json(x.power, w.ac) : json(nullptr)}});
+    return {{"elements", elements},
+            {"delivered", cvalue_json(p.delivered, w.ac)},
+            {"absorbed", cvalue_json(p.absorbed, w.ac)},
+            {"residual", cvalue_json(p.residual, w.ac)},
+            {"phasors", w.ac ? json(p.peak ? "peak" : "rms") : json(nullptr)}};
+}
+
+}  // namespace zolmet

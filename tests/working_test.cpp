@@ -1,0 +1,299 @@
+// The working of a run: the built-up systems against the entries the report
+// was printed from, on every golden circuit and on random ones; the terms
+// as written on paper; the power balance and Kirchhoff's residuals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <dirent.h>
+#include <random>
+#include <regex>
+
+#include "analysis/model/tables.h"
+#include "analysis/run/analyze.h"
+#include "analysis/solve/solve.h"
+#include "tests/support.h"
+#include "working/working.h"
+
+namespace {
+
+using namespace zolmet;
+using namespace zolmet_test;
+
+// The systems as the stages listed them, in the order listed.
+struct listed_system {
+    std::vector<std::vector<cvalue>> a;
+    std::vector<cvalue> b;
+};
+std::vector<listed_system> listed;
+
+void listed_dc(int n, double** A, const double* b) {
+    listed_system s;
+    for (int i = 0; i < n; i++) {
+        s.a.emplace_back(A[i], A[i] + n);
+        s.b.push_back(b[i]);
+    }
+    listed.push_back(s);
+}
+
+void listed_ac(int n, phasor** A, const phasor* b) {
+    listed_system s;
+    for (int i = 0; i < n; i++) {
+        s.a.emplace_back();
+        for (int j = 0; j < n; j++) s.a[i].push_back({A[i][j].Re, A[i][j].Im});
+        s.b.push_back({b[i].Re, b[i].Im});
+    }
+    listed.push_back(s);
+}
+
+// Runs the circuit with the listings watched and returns the working.
+working run_watched(const std::string& path, double freq) {
+    listed.clear();
+    system_listed_dc = listed_dc;
+    system_listed_ac = listed_ac;
+    analyze_file(path, freq);
+    system_listed_dc = nullptr;
+    system_listed_ac = nullptr;
+    return working_of_last_run(false);
+}
+
+bool same_bits(cvalue x, cvalue y) { return x.real() == y.real() && x.imag() == y.imag(); }
+
+cvalue terms_sum(const entry& x) {
+    cvalue sum = 0;
+    for (const term& t : x.terms) sum += t.value;
+    return sum;
+}
+
+// Every entry of the built system is the listed one, every entry that is
+// not 0 appears once, and the terms add up to each entry exactly.
+void expect_system(const equations& built, const listed_system& shown, const std::string& what) {
+    std::size_t n = shown.b.size();
+    ASSERT_EQ(built.rows.size(), n) << what;
+    ASSERT_EQ(built.unknowns.size(), n) << what;
+    for (std::size_t i = 0; i < n; i++) {
+        std::vector<int> seen(n, 0);
+        for (const entry& c : built.rows[i].coefficients) {
+            ASSERT_GE(c.column, 0);
+            seen[c.column]++;
+            EXPECT_TRUE(same_bits(c.value, shown.a[i][c.column])) << what << " row " << i << " column " << c.column;
+            EXPECT_TRUE(same_bits(terms_sum(c), c.value)) << what << " row " << i << " column " << c.column;
+        }
+        for (std::size_t j = 0; j < n; j++) {
+            EXPECT_LE(seen[j], 1) << what;
+            if (seen[j] == 0) {
+                EXPECT_TRUE(shown.a[i][j] == cvalue(0)) << what << " row " << i << " column " << j;
+            }
+        }
+        EXPECT_TRUE(same_bits(built.rows[i].rhs.value, shown.b[i])) << what << " rhs " << i;
+        EXPECT_TRUE(same_bits(terms_sum(built.rows[i].rhs), built.rows[i].rhs.value)) << what << " rhs " << i;
+    }
+}
+
+double largest_abs(const std::vector<cvalue>& values) {
+    double m = 0;
+    for (cvalue v : values) m = std::max(m, std::abs(v));
+    return m;
+}
+
+// The power balance closes and Kirchhoff's lines sum to 0, each within
+// 1e-9 of the largest power, current or voltage of its kind.
+void expect_balances(const working& w, const std::string& what) {
+    if (!w.power.built) return;
+    std::vector<cvalue> powers, currents, voltages;
+    for (const elem_power& p : w.power.elements)
+        if (p.known) powers.push_back(p.power);
+    EXPECT_LE(std::abs(w.power.residual), 1e-9 * largest_abs(powers)) << what;
+    for (const law_line& line : w.laws)
+        for (const law_term& t : line.terms) (line.node >= 0 ? currents : voltages).push_back(t.value);
+    for (const law_line& line : w.laws)
+        EXPECT_LE(std::abs(line.residual), 1e-9 * largest_abs(line.node >= 0 ? currents : voltages))
+            << what << " node " << line.node << " mesh " << line.mesh;
+}
+
+// Checks the run's working; true when the run went to its end.
+bool check_run(const std::string& path, double freq, const std::string& what) {
+    working w = run_watched(path, freq);
+    std::size_t next = 0;
+    if (w.node.built && node_n >= 2) {
+        EXPECT_LT(next, listed.size()) << what;
+        if (next < listed.size()) expect_system(w.node, listed[next++], what + " node");
+    }
+    if (w.mesh.built) {
+        EXPECT_LT(next, listed.size()) << what;
+        if (next < listed.size()) expect_system(w.mesh, listed[next++], what + " mesh");
+    }
+    expect_balances(w, what);
+    return w.power.built;
+}
+
+// Every golden circuit in the mode of each of its expected outputs.
+TEST(Working, SystemsEqualTheListedOnesOnEveryGolden) {
+    DIR* dir = opendir(golden_dir.c_str());
+    ASSERT_NE(dir, nullptr);
+    std::regex expected(R"(^(.*)\.(dc|ac-([0-9.e+-]+))\.(out|sections)$)");
+    int runs = 0;
+    for (dirent* d; (d = readdir(dir)) != nullptr;) {
+        std::cmatch m;
+        if (!std::regex_match(d->d_name, m, expected)) continue;
+        double freq = m[3].matched ? std::stod(m[3].str()) : DC;
+        std::string circuit = m[1].str() == "divider" ? divider : golden_dir + m[1].str() + ".cir";
+        check_run(circuit, freq, d->d_name);
+        runs++;
+    }
+    closedir(dir);
+    EXPECT_GT(runs, 40);
+}
+
+// A random grid circuit: a ring of terminals with elements across and a
+// grounded source, so that nodes, meshes and shared branches vary.
+std::string random_circuit(unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // Resistors from 1 ohm to 100 kilohms, capacitors from 1 nF to 100 uF,
+    // inductors from 0.1 mH to 1 H.
+    auto value = [&](char kind) {
+        int low = kind == 'R' ? 0 : kind == 'C' ? -9 : -4;
+        return std::to_string(std::pow(10.0, low + pick(50) / 10.0));
+    };
+    std::string text = "E1 1,1 1,2 " + std::to_string(1 + pick(20)) + "," + std::to_string(pick(5)) + "\nG1 1,1\n";
+    int counts[128] = {};
+    const char kinds[] = "RRRRCLEW";
+    int terminals = 3 + pick(5);
+    for (int k = 0; k < terminals + pick(6); k++) {
+        char kind = kinds[pick(8)];
+        int a = 1 + pick(terminals), b = 1 + pick(terminals);
+        if (a == b) continue;
+        if (kind == 'W' && pick(2) == 0) kind = 'R';
+        text += std::string(1, kind) + std::to_string(++counts[int(kind)] + (kind == 'E')) + " " +
+                std::to_string(a) + ",2 " + std::to_string(b) + ",2";
+        if (kind == 'E') text += " " + std::to_string(pick(9)) + "," + std::to_string(pick(3));
+        else if (kind != 'W') text += " " + value(kind);
+        text += "\n";
+    }
+    // Every terminal at least by a resistor to ground, so that few runs end.
+    for (int t = 2; t <= terminals; t++)
+        text += "R9" + std::to_string(t) + " " + std::to_string(t) + ",2 1,1 " + value('R') + "\n";
+    return text;
+}
+
+TEST(Working, SystemsEqualTheListedOnesOnRandomCircuits) {
+    std::string dir = scratch_dir();
+    int complete = 0;
+    for (unsigned seed = 1; seed <= 60; seed++) {
+        std::string path = dir + "/random.cir";
+        file_write(path, random_circuit(seed));
+        complete += check_run(path, DC, "seed " + std::to_string(seed) + " DC");
+        complete += check_run(path, 50 + seed, "seed " + std::to_string(seed) + " AC");
+    }
+    EXPECT_GT(complete, 80);  // most runs reach the laws, so the balances are checked
+}
+
+std::string terms_text(const entry& x) {
+    std::string s;
+    for (const term& t : x.terms) s += (s.empty() ? "" : " ") + t.as;
+    return s;
+}
+
+// The terms of a ladder as written on paper: conductances, admittances and
+// incidences in the node system; impedances with the sign of the shared
+// branch and the sources with that of the traversal in the mesh system.
+TEST(Working, TermsAreWrittenAsOnPaper) {
+    working w = run_watched(golden_dir + "solve_rcl.cir", 50);
+    ASSERT_TRUE(w.node.built && w.mesh.built);
+    std::vector<std::string> node_terms, mesh_terms;
+    for (const system_row& r : w.node.rows)
+        for (const entry& c : r.coefficients) node_terms.push_back(terms_text(c));
+    for (const system_row& r : w.mesh.rows) {
+        for (const entry& c : r.coefficients) mesh_terms.push_back(terms_text(c));
+        mesh_terms.push_back("= " + terms_text(r.rhs));
+    }
+    std::string all_node, all_mesh;
+    for (const std::string& s : node_terms) all_node += s + "|";
+    for (const std::string& s : mesh_terms) all_mesh += s + "|";
+    // Worked out from the circuit: E1 on node 1 (row and column 3), R1
+    // between nodes 1 and 2, C1 and L1 at node 2, L1 and R2 at node 3;
+    // meshes 1 (C1 against, L1 R2 along) and 2 (R1 E1 along, C1 against).
+    EXPECT_EQ(all_node, "1/R1|−1/R1|+1|−1/R1|1/R1 jωC1 −j/(ωL1)|j/(ωL1)|j/(ωL1)|−j/(ωL1) 1/R2|+1|");
+    EXPECT_EQ(all_mesh, "−j/(ωC1) jωL1 R2|−j/(ωC1)|= |−j/(ωC1)|R1 −j/(ωC1)|= −E1|");
+}
+
+}  // namespace
+
+namespace {
+
+const std::string working_dir = ZOLMET_TEST_DIR "/working";
+
+// The worked solutions, checked by hand: the divider (10 V over 1 kilohm
+// and 4 kilohms: V2 = 8 V, 2 mA, 4 mW and 16 mW) and an RC low-pass at
+// omega = 1000 rad/s (V2 = 1/(1 + j) V, S_R1 = 0.5 mW, S_C1 = -j0.5 mVA).
+TEST(Explain, WorkedSolutionsAsOnPaper) {
+    struct golden_case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"explain", "divider.cir"}, "divider.dc.explain"},
+        {{"explain", "rc.cir", "159.15494309189535"}, "rc.ac-159.15494309189535.explain"},
+    };
+    for (const golden_case& c : cases) {
+        tool_run run = run_tool(c.args, working_dir);
+        EXPECT_EQ(run.status, 0) << c.expected << run.err;
+        EXPECT_EQ(run.out, file_read(working_dir + "/" + c.expected)) << c.expected;
+    }
+}
+
+// With --peak the phasors are amplitudes: every power of the RC low-pass
+// is half the rms one (S_R1 = 0.25 mW, S_C1 = -j0.25 mVA).
+TEST(Explain, PeakHalvesThePowers) {
+    tool_run run = run_tool({"explain", "rc.cir", "159.15494309189535", "--peak"}, working_dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected =
+        "Power absorbed by each element (S = V\u00b7I*/2, the phasors taken as amplitudes)\n"
+        "  E1: 1 V \u00b7 (\u22120.0005 \u2212 j0.0005)* A / 2 = (\u22120.00025 + j0.00025) VA\n"
+        "  R1: (0.5 + j0.5) V \u00b7 (0.0005 + j0.0005)* A / 2 = 0.00025 VA\n"
+        "  C1: (0.5 \u2212 j0.5) V \u00b7 (0.0005 + j0.0005)* A / 2 = \u2212j0.00025 VA\n"
+        "  Delivered by the sources: (0.00025 \u2212 j0.00025) VA\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+}
+
+// A run that ends early gives the working as far as it went, says so, and
+// exits with 1: in DC the loop of W1 and L1 has no impedance, so the mesh
+// system cannot be solved, while the node system can.
+TEST(Explain, EndedRunSaysWhereItStopped) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/loop.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nW1 2,2 1,1\nL1 2,2 1,1 1\nG1 1,1\n");
+    tool_run run = run_tool({"explain", "loop.cir"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("ERROR: cannot solve the linear system"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("  Solution:\n    V1 = 10 V\n    I_E1 = \u22121 A\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Mesh analysis"), std::string::npos) << run.out;
+    std::string end = "\nThe run ended in the mesh analysis: there is no working past the node analysis.\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+}
+
+// The command's files and usage as the other commands': -o writes what
+// standard output would show, a missing description or an unwritable OUT is
+// exit 1, a usage error exit 2 with the command's own usage line.
+TEST(Explain, FilesAndUsage) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/divider.cir", file_read(working_dir + "/divider.cir"));
+    EXPECT_EQ(0, run_tool({"explain", "divider.cir", "-o", "divider.txt"}, dir).status);
+    EXPECT_EQ(file_read(working_dir + "/divider.dc.explain"), file_read(dir + "/divider.txt"));
+    EXPECT_EQ(1, run_tool({"explain", "missing.cir"}, dir).status);
+    EXPECT_EQ(1, run_tool({"explain", "divider.cir", "-o", "no_such_dir/x.txt"}, dir).status);
+    const std::vector<std::vector<std::string>> usage_errors = {{"explain"},
+                                                                {"explain", "divider.cir", "1k"},
+                                                                {"explain", "divider.cir", "50", "60"},
+                                                                {"explain", "divider.cir", "-o"},
+                                                                {"explain", "divider.cir", "-o", "divider.cir"},
+                                                                {"explain", "divider.cir", "--json"}};
+    for (const auto& args : usage_errors) {
+        tool_run run = run_tool(args, dir);
+        EXPECT_EQ(2, run.status) << args.back();
+        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak] [--force]\n"))
+            << args.back() << ": " << run.err;
+    }
+    EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
+}
+
+}  // namespace

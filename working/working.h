@@ -1,0 +1,134 @@
+// The working of the last run, read from the tables as its stages left them:
+// both equation systems built up term by term from the elements, their
+// solutions, the branch currents from the mesh currents, Kirchhoff's laws
+// with their residuals, and every element's power with the balance.
+#ifndef ZOLMET_WORKING_WORKING_H
+#define ZOLMET_WORKING_WORKING_H
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace zolmet {
+
+// A DC value (imaginary part 0) or an AC phasor.
+using cvalue = std::complex<double>;
+
+// One contribution to a coefficient or a right-hand side.
+struct term {
+    int element;     // in the element table
+    std::string as;  // as a student writes it, in UTF-8: "1/R1", "−jωC1", "+1", "−E1"
+    cvalue value;
+};
+
+// A coefficient (column from 0) or a right-hand side (column -1). Its terms
+// are in the order the stage adds them, so that adding them up from 0 in
+// that order gives value to the last bit.
+struct entry {
+    int column;
+    cvalue value;
+    std::vector<term> terms;
+};
+
+struct unknown {
+    std::string name;  // "V1" (node 1), "I_E1" (current of E1), "Im1" (mesh 1)
+    const char* unit;  // "V" or "A"
+    int node;          // its node, else -1
+    int element;       // the source whose current it is, else -1
+    int mesh;          // its mesh from 0, else -1
+};
+
+struct system_row {
+    std::vector<entry> coefficients;  // the entries that are not 0, by column
+    entry rhs;
+};
+
+// A system as the stage listed it: rows and columns in the report's order.
+struct equations {
+    bool built = false;  // false: the run did not reach the stage
+    std::vector<unknown> unknowns;
+    std::vector<system_row> rows;
+    bool solved = false;           // the solution below is there
+    std::vector<cvalue> solution;  // one per unknown
+};
+
+// The modified node system: node equations (nodes 1 on), then one per
+// counted source. Built when the run reached the node voltages; the
+// solution is the run's own (node_v / node_V).
+equations node_system();
+// The mesh system, one equation per mesh; solved here (the run keeps only
+// the branch currents, rounded), so that nothing is lost to rounding.
+// Built when the run reached the branch currents.
+equations mesh_system();
+
+using matrix = std::vector<std::vector<cvalue>>;
+// The system's matrix in full, zeros included.
+matrix dense_of(const equations& system);
+// Solves a x = b by Gaussian elimination with partial pivoting; false when
+// a pivot falls below 1e-13 of the matrix's largest entry (singular).
+bool dense_solve(matrix a, std::vector<cvalue> b, std::vector<cvalue>* x);
+
+// The solution of a system's matrix with the right-hand side rhs (one per
+// row); false when the matrix is singular.
+bool system_solve(const equations& system, const std::vector<cvalue>& rhs, std::vector<cvalue>* x);
+// The right-hand side of a system, only the terms of element e when e >= 0.
+std::vector<cvalue> system_rhs(const equations& system, int e);
+
+// A branch current from the mesh currents: Ib = sum of sign * Im.
+struct branch_sum {
+    int branch;
+    std::vector<std::pair<int, int>> meshes;  // (mesh, sign)
+    cvalue value;
+};
+std::vector<branch_sum> branch_sums(const equations& mesh, const std::vector<cvalue>& mesh_currents);
+
+// Element e's current from its branch's, first terminal to second.
+cvalue elem_current_of(int e, const std::vector<branch_sum>& branches);
+// Node voltages of a node system's solution: node 0 is 0.
+cvalue node_voltage_of(int n, const std::vector<cvalue>& node_solution);
+
+// One line of Kirchhoff's laws: the signed values that sum to residual.
+struct law_term {
+    int element;
+    int sign;
+    cvalue value;  // the element's current leaving the node, or its voltage along the mesh
+};
+struct law_line {
+    int node;  // the current law at a node, else -1
+    int mesh;  // the voltage law round a mesh (from 0), else -1
+    std::vector<law_term> terms;
+    cvalue residual;
+};
+// The current law at every node but 0 and the voltage law round every mesh,
+// with the computed voltages and currents.
+std::vector<law_line> kirchhoff_lines(const equations& node, const std::vector<branch_sum>& branches);
+
+struct elem_power {
+    int element;
+    bool known;  // false: a terminal without a path to ground
+    cvalue voltage, current;
+    cvalue power;  // absorbed: V I in DC, V I* in AC (halved with peak)
+};
+struct power_balance {
+    bool built = false;
+    bool peak = false;  // AC phasors taken as amplitudes rather than rms values
+    std::vector<elem_power> elements;
+    cvalue delivered, absorbed, residual;  // the sources' delivered, the rest's absorbed
+};
+power_balance power_of(const equations& node, const std::vector<branch_sum>& branches, bool peak);
+
+// The whole working of the last run.
+struct working {
+    bool ac = false;
+    double omega = 0;
+    int stage = 0;  // last_run_stage()
+    equations node, mesh;
+    std::vector<branch_sum> branches;
+    std::vector<law_line> laws;
+    power_balance power;
+};
+working working_of_last_run(bool peak);
+
+}  // namespace zolmet
+
+#endif
