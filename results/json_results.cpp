@@ -106,7 +106,7 @@ std::string results_json(const run_facts& run) {
     for (const captured_box& box : run.boxes) boxes.push_back(shown(box.text));
     json document = {{"format", "zolmet-results"},
                      {"version", 1},
-                     {"file", shown(run.circuit)},
+                     {"file", shown(run.file != nullptr ? run.file : run.circuit)},
                      {"analysis", run.ac ? "ac" : "dc"},
                      {"frequency", run.ac ? json(run.freq) : json(nullptr)},
                      {"outcome", run.outcome == RUN_COMPLETE ? "complete" : "ended"},

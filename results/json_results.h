@@ -15,6 +15,8 @@ struct run_facts {
     double freq;                      // AC: the frequency in hertz
     int outcome;                      // RUN_COMPLETE or RUN_ENDED
     std::vector<captured_box> boxes;  // the run's boxes, in order
+    const char* file = nullptr;       // the document's "file" when not circuit (a
+                                      // description held in memory, run from a copy)
 };
 
 // The document for the run just made, from the tables as it left them;

@@ -45,8 +45,7 @@ bool file_read(const char* path, std::string* bytes) {
     return read;
 }
 
-// A new, empty file of the temporary directory, made with O_EXCL so that
-// nobody else's file (or link) can stand at its name when the run opens it.
+// A new, empty file of the temporary directory (see scratch_file).
 std::filesystem::path scratch_path() {
     namespace fs = std::filesystem;
     std::random_device seed;
@@ -86,18 +85,28 @@ std::string captured_box::body() const {
     return text;
 }
 
+scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path().string()), written_(bytes.empty()) {
+    if (bytes.empty()) return;
+    FILE* fp = std::fopen(path_.c_str(), "wb");
+    if (fp == nullptr) return;
+    written_ = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    written_ = std::fclose(fp) == 0 && written_;
+}
+
+scratch_file::~scratch_file() {
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+}
+
 scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward) {
-    std::string report_path = scratch_path().string();
+    scratch_file report;
     scratch_run run;
     {
         box_collection boxes(forward);
-        run.outcome = ac ? AC_analyze_circuit(path, report_path.c_str(), freq)
-                         : DC_analyze_circuit(path, report_path.c_str());
+        run.outcome = ac ? AC_analyze_circuit(path, report.path(), freq) : DC_analyze_circuit(path, report.path());
         run.boxes = boxes.boxes();
     }
-    file_read(report_path.c_str(), &run.report);
-    std::error_code error;
-    std::filesystem::remove(report_path, error);
+    file_read(report.path(), &run.report);
     return run;
 }
 

@@ -1,5 +1,5 @@
 // Analysis runs for the result writers: the message boxes of a run
-// collected as data, and a run whose report goes to a scratch file.
+// collected as data, scratch files, and a run whose report goes to one.
 #ifndef ZOLMET_RESULTS_RUN_CAPTURE_H
 #define ZOLMET_RESULTS_RUN_CAPTURE_H
 
@@ -28,6 +28,23 @@ public:
     box_collection& operator=(const box_collection&) = delete;
     const std::vector<captured_box>& boxes() const;
     void clear();  // forgets the boxes collected so far
+};
+
+// A new file of the temporary directory, made with O_EXCL so that nobody
+// else's file (or link) stands at its name, holding bytes; removed when the
+// object goes. A description held in memory is analysed through one.
+class scratch_file {
+public:
+    explicit scratch_file(const std::string& bytes = "");
+    ~scratch_file();
+    scratch_file(const scratch_file&) = delete;
+    scratch_file& operator=(const scratch_file&) = delete;
+    const char* path() const { return path_.c_str(); }
+    bool written() const { return written_; }  // the bytes are all in the file
+
+private:
+    std::string path_;
+    bool written_;
 };
 
 struct scratch_run {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "results/sweep_table.h"
 #include "tests/support.h"
 
 namespace {
@@ -392,6 +393,9 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]")) << help.out;
+    // The help says the limits the sweep holds to.
+    EXPECT_NE(std::string::npos, help.out.find("(2 to " + std::to_string(zolmet::SWEEP_POINTS_MAX) + ")"));
+    EXPECT_NE(std::string::npos, help.out.find("(at most " + std::to_string(zolmet::SWEEP_PROBES_MAX) + ";"));
 }
 
 // Names are the user's bytes: in the plot a control character is escaped
