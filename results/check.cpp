@@ -29,7 +29,7 @@ namespace zolmet {
 
 namespace {
 
-constexpr int NAME_MAX = ELEM_NAME - 1;   // characters of a stored name
+constexpr int STORED_NAME_MAX = ELEM_NAME - 1;  // characters of a stored name (NAME_MAX is a C macro)
 constexpr int TERMINAL_MAX = TERM_NAME - 1;
 constexpr int VALUE_MAX = ELEM_VALUE - 1;
 
@@ -113,7 +113,7 @@ void too_long(checker& c, const piece_place& p) {
              what + " " + shown(p.token(i)) + " is too long: at most " + std::to_string(most) +
                  " characters (the line is ignored)");
     };
-    int name_most = meter ? NAME_MAX - 2 : NAME_MAX;
+    int name_most = meter ? STORED_NAME_MAX - 2 : STORED_NAME_MAX;
     if (size(0) > name_most) return report(0, meter ? "meter name" : "name", name_most);
     for (int i = 1; i < static_cast<int>(p.tokens.size()) && i <= rules_of(k).terminals; i++)
         if (size(i) > TERMINAL_MAX) return report(i, "terminal name", TERMINAL_MAX);
@@ -195,6 +195,8 @@ void elements_check(checker& c) {
         if (elem_has_value(e)) {
             std::string hint = value_hint(k, c.ac, elem_value[e]);
             if (!hint.empty()) c.at_elem(e, 3, false, "value-read-in-part", c.written(e) + ": " + hint);
+            std::string sign = value_sign_hint(k, elem_value[e]);
+            if (!sign.empty()) c.at_elem(e, 3, false, "value-not-positive", c.written(e) + ": " + sign);
         }
         auto named = first_named.emplace(elem_name[e], e);
         if (!named.second)
