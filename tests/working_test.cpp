@@ -290,7 +290,7 @@ TEST(Explain, FilesAndUsage) {
     for (const auto& args : usage_errors) {
         tool_run run = run_tool(args, dir);
         EXPECT_EQ(2, run.status) << args.back();
-        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak]\n"))
+        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak] [--force]\n"))
             << args.back() << ": " << run.err;
     }
     EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
