@@ -28,6 +28,8 @@ int open_command(int argc, char** argv);
 int save_command(int argc, char** argv);
 int sweep_command(int argc, char** argv);
 int explain_command(int argc, char** argv);
+int thevenin_command(int argc, char** argv);
+int superpose_command(int argc, char** argv);
 
 }  // namespace zolmet
 

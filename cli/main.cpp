@@ -110,6 +110,27 @@ const command commands[] = {
      "then stops where the run did and says so).\n"
      "Example: zolmet explain examples/divider.cir\n",
      explain_command},
+    {"thevenin", "CIRCUIT A B [FREQ] [--json] [-o OUT] [--peak]", "Thevenin and Norton equivalents",
+     "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes, for the\n"
+     "terminals A and B (x,y), the open-circuit voltage V_AB, the equivalent\n"
+     "impedance with every source set to 0, the short-circuit current, the load\n"
+     "that takes the most power and that power, each with the circuit solved\n"
+     "for it, to OUT (standard output without -o or for -); --json writes them\n"
+     "as JSON (null where a value does not exist, with the reason). AC powers\n"
+     "take the phasors as rms values, with --peak as amplitudes.\n"
+     "A or B not a terminal, or A = B: exit 2; a terminal without a path to\n"
+     "ground, A and B on one node, or a run that ends before the node voltages:\n"
+     "exit 1.\n"
+     "Example: zolmet thevenin examples/divider.cir 3,2 3,1\n",
+     thevenin_command},
+    {"superpose", "CIRCUIT [FREQ] [--json] [-o OUT]", "each source's share of the solution",
+     "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes, for each\n"
+     "source alone (every other one set to 0 V), every node voltage and element\n"
+     "current, then each value as the sum of the shares against the run's own\n"
+     "solution, to OUT (standard output without -o or for -); --json writes them\n"
+     "as JSON. Exit status 1 when the run ends early.\n"
+     "Example: zolmet superpose examples/divider.cir\n",
+     superpose_command},
     {"open", "[NAME]", "open dialog; prints the host's command",
      "Shows the open dialog for a drawing, starting with NAME (or *.cir), and\n"
      "prints the script command the host would run. The dialog asks on the\n"
