@@ -36,7 +36,7 @@ constexpr int picture_count = 3;
 int run_analysis(const char* circuit, const char* report, bool ac, double freq) {
     if (is_stdout(report)) {
         if (same_file("-", circuit)) {
-            show_error("ERROR: the report file is the input file");
+            show_problem(PROBLEM_OUTPUT_IS_INPUT, -1, "ERROR: the report file is the input file");
             return EXIT_PROBLEM;
         }
         return ac ? AC_analyze_circuit_to(circuit, stdout, freq) : DC_analyze_circuit_to(circuit, stdout);
@@ -53,7 +53,7 @@ int run_command(const char* command, const parsed_args& args, FILE* json, bool a
     {
         box_collection boxes(true);
         facts.outcome = run_analysis(circuit, args.positional[1], ac, freq);
-        facts.boxes = boxes.texts();
+        facts.boxes = boxes.boxes();
     }
     if (!text_write(json, results_json(facts))) {
         std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, args.value("--json"));

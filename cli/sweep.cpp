@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,10 +14,8 @@
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "cli/streams.h"
-#include "platform/message_box.h"
-#include "plot/bode.h"
 #include "plot/svg.h"
-#include "results/quantities.h"
+#include "results/sweep_table.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -33,46 +30,22 @@ const std::vector<option_spec> sweep_options = {
     {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
 };
 
-// What a table and a plot can hold: 10 000 rows of 20 probes is a CSV of
-// some 20 MB and a plot that a renderer draws in a second.
-constexpr long points_max = 10000;
-constexpr std::size_t probes_max = 20;
-
 int usage_problem(const std::string& what) {
     std::fprintf(stderr, "zolmet sweep: %s\n", what.c_str());
     return usage_error(sweep_usage);
 }
-
-struct probe_arg {
-    std::string label;  // "v(3,2)": the letter in lower case, the name as given
-    std::string name;
-    bool current;
-    probe found;
-};
 
 struct sweep_settings {
     const char* circuit;
     double from, to;
     int points;
     bool log;
-    std::vector<probe_arg> probes;
+    std::vector<sweep_probe> probes;
     const char* csv;  // null: none
     const char* svg;  // null: none
     bool quiet;
     bool force;
 };
-
-// "v(NAME)" or "i(NAME)", the letter in either case.
-bool probe_parse(const char* text, probe_arg* arg) {
-    std::size_t n = std::strlen(text);
-    if (n < 4 || text[1] != '(' || text[n - 1] != ')') return false;
-    char letter = text[0] | 0x20;
-    if (letter != 'v' && letter != 'i') return false;
-    arg->name.assign(text + 2, n - 3);
-    arg->current = letter == 'i';
-    arg->label = std::string(1, letter) + "(" + arg->name + ")";
-    return arg->name.find_first_of("() \t") == std::string::npos;
-}
 
 bool points_parse(const char* text, int* points) {
     if (std::strlen(text) > 7 || text[0] == '\0' || std::strspn(text, "0123456789") != std::strlen(text))
@@ -97,19 +70,17 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
         return usage_problem("FROM and TO must be plain decimal numbers of hertz");
-    if (s->log && !(s->from > 0))
-        return usage_problem("FROM must be above 0 for a logarithmic sweep (--lin for a linear one)");
-    if (s->from < 0) return usage_problem("FROM must not be negative");
-    if (!(s->to > s->from)) return usage_problem("TO must be above FROM");
-    if (!points_parse(args.positional[3], &s->points) || s->points < 2 || s->points > points_max)
-        return usage_problem("POINTS must be a whole number from 2 to " + std::to_string(points_max));
+    if (!points_parse(args.positional[3], &s->points)) s->points = -1;
+    std::string range = sweep_range_problem(s->from, s->to, s->points, s->log);
+    if (!range.empty()) return usage_problem(range);
     std::vector<const char*> probes = args.values("--probe");
     probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());
     if (probes.empty()) return usage_problem("--probe names what to follow: v(x,y), v(NAME) or i(NAME)");
-    if (probes.size() > probes_max) return usage_problem("at most " + std::to_string(probes_max) + " probes");
+    if (probes.size() > SWEEP_PROBES_MAX)
+        return usage_problem("at most " + std::to_string(SWEEP_PROBES_MAX) + " probes");
     for (const char* text : probes) {
-        probe_arg arg;
-        if (!probe_parse(text, &arg))
+        sweep_probe arg;
+        if (!sweep_probe_parse(text, &arg))
             return usage_problem(std::string("a probe is v(x,y), v(NAME) or i(NAME), not ") + text);
         s->probes.push_back(arg);
     }
@@ -127,34 +98,12 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
 // Finds each probe in the prepared circuit: EXIT_DONE, EXIT_USAGE for a name
 // the circuit does not have, EXIT_PROBLEM for a voltage it cannot give.
 int probes_find(sweep_settings* s) {
-    for (probe_arg& arg : s->probes) {
-        switch (probe_find(arg.name.c_str(), arg.current, &arg.found)) {
-        case PROBE_FOUND: break;
-        case PROBE_UNKNOWN:
-            return usage_problem(std::string(s->circuit) + " has no " +
-                                 (arg.current ? "element" : "terminal or element") + " " + arg.name +
-                                 " (probe " + arg.label + ")");
-        case PROBE_AMBIGUOUS:
-            return usage_problem("several elements are named " + arg.name + " (probe " + arg.label + ")");
-        case PROBE_NO_NODE:
-            std::fprintf(
-                stderr, "zolmet sweep: %s has no voltage: %s has no path to ground\n", arg.label.c_str(),
-                arg.found.kind == PROBE_TERMINAL_VOLTAGE ? "the terminal" : "a terminal of the element");
-            return EXIT_PROBLEM;
-        }
-    }
-    return EXIT_DONE;
-}
-
-struct response {
-    bool known;
-    double re, im, magnitude, db, phase;
-};
-
-// A zero value has -inf dB and the phase 0.
-response response_of(phasor v) {
-    polar p = polar_of(v.Re, v.Im);
-    return {true, v.Re, v.Im, p.magnitude, 20 * std::log10(p.magnitude), p.magnitude == 0 ? 0 : p.phase};
+    std::string problem;
+    probe_lookup found = sweep_probes_find(&s->probes, s->circuit, &problem);
+    if (found == PROBE_FOUND) return EXIT_DONE;
+    if (found != PROBE_NO_NODE) return usage_problem(problem);
+    std::fprintf(stderr, "zolmet sweep: %s\n", problem.c_str());
+    return EXIT_PROBLEM;
 }
 
 // A CSV field, quoted when it holds a comma or a quote.
@@ -165,11 +114,11 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
-const char* unit_of(const probe_arg& arg) { return arg.current ? "A" : "V"; }
+const char* unit_of(const sweep_probe& arg) { return arg.current ? "A" : "V"; }
 
-void csv_header(FILE* out, const std::vector<probe_arg>& probes) {
+void csv_header(FILE* out, const std::vector<sweep_probe>& probes) {
     std::fputs("frequency (Hz)", out);
-    for (const probe_arg& arg : probes) {
+    for (const sweep_probe& arg : probes) {
         std::string u = unit_of(arg);
         for (std::string column : {" re (" + u + ")", " im (" + u + ")", " magnitude (" + u + ")",
                                    std::string(" magnitude (dB)"), std::string(" phase (deg)")})
@@ -178,9 +127,9 @@ void csv_header(FILE* out, const std::vector<probe_arg>& probes) {
     std::fputc('\n', out);
 }
 
-void csv_row(FILE* out, double freq, const std::vector<response>& values) {
-    std::string row = number_text(freq);
-    for (const response& r : values) {
+void csv_row(FILE* out, const sweep_point& point) {
+    std::string row = number_text(point.freq);
+    for (const sweep_value& r : point.values) {
         if (!r.known) {
             row += ",,,,,";
             continue;
@@ -216,27 +165,6 @@ private:
     int shown = 0;
 };
 
-std::vector<std::string> boxes_seen;
-void box_record(const void*, const char* text, const char*, unsigned) { boxes_seen.push_back(text); }
-
-// The last error of a point that ended early, without its ERROR: word.
-std::string point_problem() {
-    std::string text = boxes_seen.empty() ? "the run ended early" : boxes_seen.back();
-    if (text.rfind("ERROR: ", 0) == 0) text.erase(0, 7);
-    return text;
-}
-
-// The one warning of a point whose run ended early, naming its frequency
-// and the probes it leaves without a value.
-void point_warn(double freq, const std::vector<probe_arg>& probes, const std::vector<response>& values) {
-    std::string missing;
-    for (std::size_t i = 0; i < probes.size(); i++)
-        if (!values[i].known) missing += (missing.empty() ? "" : ", ") + probes[i].label;
-    std::fprintf(stderr, "zolmet sweep: warning: at %s Hz the run ended early (%s); %s\n",
-                 number_text(freq).c_str(), point_problem().c_str(),
-                 missing.empty() ? "every probe has its value" : ("no value for " + missing).c_str());
-}
-
 // Closes an output; false (and a message) when something did not reach it.
 bool output_close(FILE* out, const char* path) {
     if (is_stdout(path)) return stdout_close(EXIT_DONE) == EXIT_DONE;
@@ -244,19 +172,6 @@ bool output_close(FILE* out, const char* path) {
     written = std::fclose(out) == 0 && written;
     if (!written) std::fprintf(stderr, "zolmet sweep: cannot write %s\n", path);
     return written;
-}
-
-std::string db_title(const std::vector<probe_arg>& probes) {
-    bool volts = false, amperes = false;
-    for (const probe_arg& arg : probes) (arg.current ? amperes : volts) = true;
-    return std::string("Magnitude (dB re ") + (volts && amperes ? "1 V, 1 A" : volts ? "1 V" : "1 A") + ")";
-}
-
-std::string plot_title(const sweep_settings& s) {
-    std::string name = s.circuit;
-    std::size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    return shown(name) + ": AC sweep, " + frequency_text(s.from, "Hz") + " to " + frequency_text(s.to, "Hz");
 }
 
 }  // namespace
@@ -275,35 +190,22 @@ int sweep_command(int argc, char** argv) {
     FILE *csv = files[0], *svg = files[1];
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
-    bode_input plot{plot_title(s), db_title(s.probes), freq, s.log, {}};
-    // The file's and the elements' names are bytes of the user's; the plot
-    // shows them as the messages do, control characters escaped.
-    for (const probe_arg& arg : s.probes) plot.series.push_back({shown(arg.label), {}, {}});
+    bode_input plot = sweep_plot_start(s.circuit, freq, s.log, s.probes);
     if (csv != nullptr) csv_header(csv, s.probes);
 
     progress_line progress(!s.quiet);
     bool ended_early = false;
-    std::vector<response> values(s.probes.size());
-    box_presenter presenter = set_box_presenter(box_record);  // the tool's, back after the sweep
     for (int k = 0; k < s.points; k++) {
-        boxes_seen.clear();
-        run_stage reached = AC_sweep_solve(freq[k]);
-        for (std::size_t i = 0; i < s.probes.size(); i++) {
-            phasor v;
-            values[i] = probe_value(s.probes[i].found, reached, &v) ? response_of(v) : response{};
-            plot.series[i].db.push_back(values[i].known ? values[i].db : NAN);
-            plot.series[i].phase.push_back(values[i].known && values[i].magnitude > 0 ? values[i].phase
-                                                                                      : NAN);
-        }
-        if (reached != STAGE_MESH_ANALYSIS) {
+        sweep_point point = sweep_point_solve(s.probes, freq[k]);
+        sweep_plot_add(&plot, point);
+        if (point.reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;
             progress.clear();
-            point_warn(freq[k], s.probes, values);
+            std::fprintf(stderr, "zolmet sweep: warning: %s\n", sweep_point_warning(s.probes, point).c_str());
         }
-        if (csv != nullptr) csv_row(csv, freq[k], values);
+        if (csv != nullptr) csv_row(csv, point);
         progress.update(k + 1, s.points);
     }
-    set_box_presenter(presenter);
     progress.clear();
 
     bool written = true;

@@ -56,14 +56,13 @@ symbol_size size_of(symbol_kind s) {
     return {0, 0, 0};
 }
 
+// A meter by the reader's mark, whatever its stored kind and name.
 symbol_kind symbol_of(int e) {
-    const char* name = elem_name[e];
-    switch (name[0]) {
-    case 'R':
-        if (std::strncmp(name, "R_V", 3) == 0) return symbol_kind::voltmeter;
-        if (std::strncmp(name, "R_A", 3) == 0) return symbol_kind::ammeter;
-        return symbol_kind::resistor;
-    case 'W': return std::strncmp(name, "W_A", 3) == 0 ? symbol_kind::ammeter : symbol_kind::wire;
+    if (elem_meter[e] == 'V') return symbol_kind::voltmeter;
+    if (elem_meter[e] == 'A') return symbol_kind::ammeter;
+    switch (elem_kind(e)) {
+    case 'R': return symbol_kind::resistor;
+    case 'W': return symbol_kind::wire;
     case 'C': return symbol_kind::capacitor;
     case 'L': return symbol_kind::inductor;
     case 'E': return symbol_kind::source;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/topology/topology.h"
@@ -14,15 +15,6 @@
 namespace zolmet {
 
 namespace {
-
-const char* unit_of(symbol_kind s) {
-    switch (s) {
-    case symbol_kind::capacitor: return "F";
-    case symbol_kind::inductor: return "H";
-    case symbol_kind::source: return "V";
-    default: return "\u03a9";
-    }
-}
 
 // The name as the user wrote it: a meter without the prefix the reader gave it.
 std::string shown_name(const element_mark& m) { return table_text(elem_written_name(m.elem)); }
@@ -218,7 +210,7 @@ void circuit_mark(layout_work& work) {
                         {"data-terminals", table_text(term_xy[elem_terms[0][e]]) + " " +
                                                table_text(term_xy[elem_terms[1][e]])}};
         std::vector<std::string> text = {shown_name(m)};
-        if (elem_has_value(e)) text.push_back(table_text(elem_value[e]) + " " + unit_of(m.symbol));
+        if (elem_has_value(e)) text.push_back(table_text(elem_value[e]) + " " + rules_of(elem_kind(e)).unit);
         label_anchor anchor;
         anchor.how = label_anchor::along;
         anchor.axis = m.axis;

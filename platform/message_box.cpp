@@ -47,6 +47,7 @@ void put_utf8(std::string& out, unsigned code) {
 }
 
 box_presenter presenter = system_box;
+problem_tag showing = {PROBLEM_NONE, -1};
 
 }  // namespace
 
@@ -92,7 +93,14 @@ void show_message_box(const void* owner, const char* text, const char* title, un
     presenter(owner, text, title, style);
 }
 
-void show_error(const char* text) { show_message_box(nullptr, text, "", BOX_ERROR_OK); }
+void show_problem(problem_code code, int element, const std::string& text) {
+    problem_tag outer = showing;
+    showing = {code, element};
+    show_message_box(nullptr, text.c_str(), "", BOX_ERROR_OK);
+    showing = outer;
+}
+
+problem_tag shown_problem() { return showing; }
 
 box_presenter set_box_presenter(box_presenter p) {
     box_presenter previous = presenter;

@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/model/places.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/topology/topology.h"
 #include "results/quantities.h"
-#include "results/source_text.h"
 #include "results/text.h"
 #include "results/working_parts.h"
 
@@ -31,10 +31,7 @@ json value_json(const quantity& q) {
     return {{"re", q.re}, {"im", q.im}, {"magnitude", p.magnitude}, {"phase", p.phase}};
 }
 
-json elements_json(const char* circuit) {
-    source_text text;
-    std::vector<int> pieces(elem_n, -1);
-    if (source_read(circuit, &text)) pieces = elem_pieces(text);
+json elements_json() {
     bool topology = last_run_stage() >= STAGE_TOPOLOGY;
     json elements = json::array();
     for (int e = 0; e < elem_n; e++) {
@@ -42,7 +39,7 @@ json elements_json(const char* circuit) {
                         {"kind", std::string(1, elem_kind(e))},
                         {"terminals", json::array({shown(term_xy[elem_terms[0][e]]), shown(term_xy[elem_terms[1][e]])})},
                         {"value", elem_has_value(e) ? json(shown(elem_value[e])) : json(nullptr)},
-                        {"line", pieces[e] >= 0 ? json(text.line_of(text.pieces[pieces[e]].offset)) : json(nullptr)},
+                        {"line", piece_places[elem_piece[e]].line},
                         {"branch", topology ? json(elem_bran[e] + 1) : json(nullptr)},
                         {"direction", topology ? json(elem_dir[e]) : json(nullptr)},
                         {"voltage", value_json(elem_voltage(e))},
@@ -52,14 +49,14 @@ json elements_json(const char* circuit) {
     return elements;
 }
 
-json circuit_json(const char* circuit) {
+json circuit_json() {
     bool topology = last_run_stage() >= STAGE_TOPOLOGY;
     json terminals = json::array();
     for (int t = 0; t < term_n; t++)
         terminals.push_back({{"name", shown(term_xy[t])},
                              {"node", topology && term_node[t] >= 0 ? json(term_node[t]) : json(nullptr)},
                              {"voltage", value_json(terminal_voltage(t))}});
-    return {{"terminals", terminals}, {"elements", elements_json(circuit)}};
+    return {{"terminals", terminals}, {"elements", elements_json()}};
 }
 
 json nodes_json() {
@@ -106,16 +103,16 @@ std::string results_json(const run_facts& run) {
     run_stage stage = last_run_stage();
     bool read = stage >= STAGE_READ, topology = stage >= STAGE_TOPOLOGY;
     json boxes = json::array();
-    for (const std::string& box : run.boxes) boxes.push_back(shown(box));
+    for (const captured_box& box : run.boxes) boxes.push_back(shown(box.text));
     json document = {{"format", "zolmet-results"},
                      {"version", 1},
-                     {"file", shown(run.circuit)},
+                     {"file", shown(run.file != nullptr ? run.file : run.circuit)},
                      {"analysis", run.ac ? "ac" : "dc"},
                      {"frequency", run.ac ? json(run.freq) : json(nullptr)},
                      {"outcome", run.outcome == RUN_COMPLETE ? "complete" : "ended"},
                      {"stage", stage_names[stage]},
                      {"boxes", boxes},
-                     {"circuit", read ? circuit_json(run.circuit) : json(nullptr)},
+                     {"circuit", read ? circuit_json() : json(nullptr)},
                      {"nodes", topology ? nodes_json() : json(nullptr)},
                      {"branches", topology ? branches_json() : json(nullptr)},
                      {"meshes", topology ? meshes_json() : json(nullptr)}};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "results/run_capture.h"
+
 namespace zolmet {
 
 struct run_facts {
@@ -12,12 +14,13 @@ struct run_facts {
     bool ac;                          // an AC run (else DC)
     double freq;                      // AC: the frequency in hertz
     int outcome;                      // RUN_COMPLETE or RUN_ENDED
-    std::vector<std::string> boxes;   // the texts of the run's boxes, in order
+    std::vector<captured_box> boxes;  // the run's boxes, in order
+    const char* file = nullptr;       // the document's "file" when not circuit (a
+                                      // description held in memory, run from a copy)
 };
 
 // The document for the run just made, from the tables as it left them;
-// what a stage the run did not reach would have filled is null. The
-// description is read again for the line of each element.
+// what a stage the run did not reach would have filled is null.
 std::string results_json(const run_facts& run);
 
 }  // namespace zolmet

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -15,24 +17,35 @@
 #endif
 
 #include "analysis/run/analyze.h"
-#include "platform/message_box.h"
-#include "results/source_text.h"
 
 namespace zolmet {
 
 namespace {
 
-std::vector<std::string> collected;
+std::vector<captured_box> collected;
 box_presenter previous = nullptr;
 bool forwarding = false;
 
 void collect(const void* owner, const char* text, const char* title, unsigned style) {
-    collected.push_back(text);
+    problem_tag tag = shown_problem();
+    collected.push_back({tag.code, tag.element, text});
     if (forwarding) previous(owner, text, title, style);
 }
 
-// A new, empty file of the temporary directory, made with O_EXCL so that
-// nobody else's file (or link) can stand at its name when the run opens it.
+// Reads the whole file at path into bytes; false when it cannot be read.
+bool file_read(const char* path, std::string* bytes) {
+    FILE* in = std::fopen(path, "rb");
+    if (in == nullptr) return false;
+    bytes->clear();
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes->append(buffer, n);
+    bool read = !std::ferror(in);
+    std::fclose(in);
+    return read;
+}
+
+// A new, empty file of the temporary directory (see scratch_file).
 std::filesystem::path scratch_path() {
     namespace fs = std::filesystem;
     std::random_device seed;
@@ -62,20 +75,38 @@ box_collection::box_collection(bool forward) {
 
 box_collection::~box_collection() { set_box_presenter(previous); }
 
-const std::vector<std::string>& box_collection::texts() const { return collected; }
+const std::vector<captured_box>& box_collection::boxes() const { return collected; }
+
+void box_collection::clear() { collected.clear(); }
+
+std::string captured_box::body() const {
+    for (const char* word : {"ERROR: ", "WARNING: "})
+        if (text.rfind(word, 0) == 0) return text.substr(std::strlen(word));
+    return text;
+}
+
+scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path().string()), written_(bytes.empty()) {
+    if (bytes.empty()) return;
+    FILE* fp = std::fopen(path_.c_str(), "wb");
+    if (fp == nullptr) return;
+    written_ = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    written_ = std::fclose(fp) == 0 && written_;
+}
+
+scratch_file::~scratch_file() {
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+}
 
 scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward) {
-    std::string report_path = scratch_path().string();
+    scratch_file report;
     scratch_run run;
     {
         box_collection boxes(forward);
-        run.outcome = ac ? AC_analyze_circuit(path, report_path.c_str(), freq)
-                         : DC_analyze_circuit(path, report_path.c_str());
-        run.boxes = boxes.texts();
+        run.outcome = ac ? AC_analyze_circuit(path, report.path(), freq) : DC_analyze_circuit(path, report.path());
+        run.boxes = boxes.boxes();
     }
-    file_read(report_path.c_str(), &run.report);
-    std::error_code error;
-    std::filesystem::remove(report_path, error);
+    file_read(report.path(), &run.report);
     return run;
 }
 

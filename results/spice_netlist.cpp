@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/model/kinds.h"
+#include "analysis/model/places.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
 #include "results/quantities.h"
-#include "results/source_text.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -68,8 +69,8 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
     double value = value_of(text, &end);
     if (elem_has_value(e) && *end != '\0' && !(k == 'E' && anal == ANAL_AC))
         *note = "the value text " + shown(text) + " is read as " + number_text(value);
-    if (name.rfind("W_A", 0) == 0) *note = "an ammeter: a 0 V source, whose current the simulator prints";
-    if (name.rfind("R_V", 0) == 0 || name.rfind("R_A", 0) == 0) *note = "a meter with its internal resistance";
+    if (elem_meter[e] && k == 'W') *note = "an ammeter: a 0 V source, whose current the simulator prints";
+    if (elem_meter[e] && k == 'R') *note = "a meter with its internal resistance";
     switch (k) {
     case 'R':
     case 'C': return names.take(name_clean(name)) + nodes + " " + number_text(value);
@@ -89,18 +90,18 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
 }
 
 // Why the reader stored nothing for a piece with tokens.
-std::string left_out_reason(const source_piece& p) {
-    char k = p.tokens[0].text[0];
-    if (k == 'C' && anal == ANAL_DC) return "left out: a DC run has no capacitors (open circuits)";
-    if (k == 'V' && p.tokens.size() < 4) return "left out: a voltmeter without a value takes no current";
+std::string left_out_reason(const piece_place& p) {
+    const kind_rules* k = kind_of(p.token(0)[0]);
+    if (k != nullptr && !k->kept[anal]) return "left out: a DC run has no capacitors (open circuits)";
+    if (k != nullptr && k->meter && p.tokens.size() < 4 && k->bare_as == 0)
+        return "left out: a voltmeter without a value takes no current";
     return "not read as an element (zolmet check tells why)";
 }
 
-std::string piece_comment(const source_text& text, const source_piece& p) {
-    int line = text.line_of(p.offset);
-    std::string where = "line " + std::to_string(line);
-    if (text.column_of(p.offset) > 1) where += " from column " + std::to_string(text.column_of(p.offset));
-    std::string_view piece = std::string_view(text.bytes).substr(p.offset, p.end - p.offset);
+std::string piece_comment(const piece_place& p) {
+    std::string where = "line " + std::to_string(p.line);
+    if (p.column > 1) where += " from column " + std::to_string(p.column);
+    std::string_view piece = p.text;
     while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.remove_suffix(1);
     return "* " + where + ": " + shown(piece);
 }
@@ -142,18 +143,10 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
     out += "* Terminal x,y is node nx_y, the ground terminal _,_ node 0. Values are the numbers\n"
            "* the analyser reads from the value texts; wires, ground connections and\n"
            "* ammeters are 0 V sources, so that their currents are printed.\n";
-    source_text text;
-    if (!source_read(path, &text)) text = {};
-    std::vector<int> pieces = elem_pieces(text);
-    std::vector<int> elem_of(text.pieces.size(), -1);
-    for (int e = 0; e < elem_n; e++)
-        if (pieces[e] >= 0) elem_of[pieces[e]] = e;
     spice_names names;
-    for (std::size_t p = 0; p < text.pieces.size(); p++) {
-        const source_piece& piece = text.pieces[p];
-        if (piece.tokens.empty()) continue;
-        std::string comment = piece_comment(text, piece);
-        int e = elem_of[p];
+    for (const piece_place& piece : piece_places) {
+        std::string comment = piece_comment(piece);
+        int e = piece.elem;
         if (e < 0) {
             out += comment + "\n*   " + left_out_reason(piece) + "\n";
             continue;
@@ -161,12 +154,6 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
         std::string note;
         std::string card = elem_card(e, names, &note);
         out += comment + "\n" + (note.empty() ? "" : "*   " + note + "\n") + card + "\n";
-    }
-    for (int e = 0; e < elem_n; e++) {
-        if (pieces[e] >= 0) continue;
-        std::string note;
-        std::string card = elem_card(e, names, &note);
-        out += "* " + shown(elem_name[e]) + " (its line was not found)\n" + card + "\n";
     }
     if (last_run_stage() >= STAGE_TOPOLOGY) out += floating_ties(names);
     else if (last_run_stage() == STAGE_READ)

@@ -11,6 +11,7 @@
 
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
+#include "analysis/solve/solve.h"
 #include "analysis/topology/topology.h"
 #include "results/text.h"
 
@@ -28,7 +29,7 @@ struct complex_sum {
     double modulus() const { return std::hypot(re, im); }
 };
 
-double pivot_limit() { return anal == ANAL_DC ? 1e-8 : 1e-6; }
+double pivot_limit() { return anal == ANAL_DC ? PIVOT_MIN_DC : PIVOT_MIN_AC_MODULUS; }
 
 // The admittance (or impedance) of element e into *sum; false for kinds
 // without one in this kind of run.

@@ -3,16 +3,56 @@
 #include "results/text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/message_box.h"
 
 namespace zolmet {
 
 std::string number_text(double value) {
+#ifdef __cpp_lib_to_chars
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    return number_text_printed(value);
+#endif
+}
+
+// The fewest significant digits that read back as value (the nearest such
+// decimal, as printf rounds correctly), then fixed or scientific notation,
+// whichever is shorter, fixed on a tie, as to_chars chooses (fixed
+// notation of a whole number shows all its digits).
+std::string number_text_printed(double value) {
+    if (!std::isfinite(value) || value == 0) {
+        char plain[16];
+        std::snprintf(plain, sizeof plain, "%g", value);
+        return plain;
+    }
+    char scientific[32];
+    for (int precision = 0; precision < 17; precision++) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
+        if (std::strtod(scientific, nullptr) == value) break;
+    }
+    std::string text = scientific;
+    std::size_t e = text.find('e');
+    std::string sign = value < 0 ? "-" : "";
+    std::string digits = text.substr(sign.size(), e - sign.size());
+    if (digits.size() > 1) digits.erase(1, 1);  // the point
+    int exponent = std::atoi(text.c_str() + e + 1);
+    int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (exponent >= count - 1) {
+        // A whole number is written out exactly, as %.0f does.
+        char whole[320];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+        fixed = whole;
+    } else if (exponent >= 0) fixed = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    else fixed = "0." + std::string(-exponent - 1, '0') + digits;
+    fixed = sign + fixed;
+    return fixed.size() <= text.size() ? fixed : text;
 }
 
 std::string shown(std::string_view bytes) {

@@ -11,6 +11,11 @@ namespace zolmet {
 // The shortest decimal text that reads back as the same double.
 std::string number_text(double value);
 
+// The same text, found through printf's correctly rounded digits: what
+// number_text is where the C++ library has no to_chars for doubles (as in
+// the WebAssembly build).
+std::string number_text_printed(double value);
+
 // Bytes of the description as a person should see them: control characters
 // as escapes (\r, \t, \0, \xNN), the rest as UTF-8 (text that is not UTF-8
 // read as Windows-1253, as the message boxes show it).

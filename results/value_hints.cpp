@@ -87,7 +87,32 @@ std::string hint_for_rest(char k, std::string_view text, std::string_view number
     return start + ": the rest, " + shown(rest) + ", is not part of a number";
 }
 
+struct part_words {
+    char kind;
+    const char* part;   // "a resistor"
+    const char* zero;   // what a zero value does and what to write instead
+};
+
+const part_words parts[] = {
+    {'R', "a resistor", "a resistor of 0 ohms divides by zero (for a plain connection use a wire W)"},
+    {'C', "a capacitor", "a capacitor of 0 farads divides by zero (for an open circuit leave it out)"},
+    {'L', "an inductor", "an inductor of 0 henries divides by zero (for a plain connection use a wire W)"},
+};
+
 }  // namespace
+
+std::string value_sign_hint(char k, const std::string& text) {
+    const char* end = text.c_str();
+    double read = value_of(text.c_str(), &end);
+    if (end == text.c_str() || read > 0 || read != read) return "";
+    for (const part_words& w : parts) {
+        if (w.kind != k) continue;
+        if (read == 0) return "value " + shown(text) + " is zero: " + w.zero;
+        return "value " + shown(text) + " is negative: " + w.part +
+               " has a positive value; the run computes with " + number_text(read) + " as written";
+    }
+    return "";
+}
 
 std::string value_hint(char k, bool ac, const std::string& text) {
     const char* end = text.c_str();

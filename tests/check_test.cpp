@@ -5,7 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "results/check.h"
+#include "results/text.h"
 #include "tests/support.h"
 
 namespace {
@@ -83,8 +89,16 @@ const std::vector<check_case> cases = {
       {"7:4 warning off-grid-terminal", "terminal 1;2 is not a grid point x,y"},
       {"7:4 warning dangling-terminal", "R6 ends at 1;2, which no other element touches"},
       {"8:8 warning dangling-terminal", "R7 ends at 5,5, which no other element touches"}}},
+    // The reader skips the mark: the first line's element is read, and
+    // checked, as it would be without it.
     {"byte_order_mark", "\xEF\xBB\xBF# a divider\n" + divider, -1,
-     {{"1:1 warning byte-order-mark", "byte-order mark: the reader takes it as the start of the first token"}}},
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it, but other programs may read it as text"}}},
+    {"byte_order_mark_before_an_element", "\xEF\xBB\xBFR1 1,2 1,1 4k7\nE1 1,2 1,1 10\nG1 1,1\n", -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it"},
+      {"1:12 warning value-read-in-part", "R1: value 4k7 is read as 4: SI prefixes are not part of the format"}}},
+    {"byte_order_mark_before_an_unknown_kind", "\xEF\xBB\xBFX1 1,2 1,1 5\n" + divider, -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark: the reader skips it"},
+      {"1:1 warning unknown-kind", "unknown element X1: its kind letter X is none"}}},
     {"carriage_return_alone", "E1 1,2 1,1 10\rR1 1,2 1,1 5\nR2 1,2 1,1 5\r\nG1 1,1\r\n", -1,
      {{"1:12 warning value-read-in-part", "value 10\\rR1 is read as 10"},
       {"1:14 warning carriage-return", "carriage return without a line feed"}}},
@@ -92,6 +106,13 @@ const std::vector<check_case> cases = {
      {{"2:13 warning nul-byte", "NUL byte: the reader ignores the rest of this piece"}}},
     {"long_line", "E1 1,2 1,1 10" + std::string(66, ' ') + "R1 1,2 1,1 5\nG1 1,1\n", -1,
      {{"1:80 warning long-line", "line longer than 79 characters: the reader reads the rest, from here, as a line"}}},
+    // With the mark, the pieces fall as they would without it, and so do
+    // the columns: the second piece of the first line starts at column 80.
+    {"long_line_after_a_byte_order_mark",
+     "\xEF\xBB\xBF" "E1 1,2 1,1 10" + std::string(66, ' ') + "R1 1,2 1,1 4k7\nG1 1,1\n", -1,
+     {{"1:1 warning byte-order-mark", "byte-order mark"},
+      {"1:80 warning long-line", "line longer than 79 characters"},
+      {"1:91 warning value-read-in-part", "R1: value 4k7 is read as 4"}}},
     {"short_circuit", "E1 1,1 3,1 10\nR1 1,1 3,1 5\nW1 1,1 3,1\nG1 1,1\n", -1,
      {{"1:1 error short-circuit",
        "short circuit: the loop 1,1 3,1 1,1 through E1 (line 1) W1 (line 3) has no impedance; the run stops here"}}},
@@ -116,11 +137,30 @@ const std::vector<check_case> cases = {
     // whole system: the rows of 1,2 and 2,2, (2, -1) and (-1, 0.5), are
     // singular though neither diagonal entry is small.
     {"cancelling_admittances", "E1 1,2 1,1 10\nR1 1,2 3,2 1\nR2 3,2 1,1 -1\nG1 1,1\n", -1,
-     {{"2:1 error unsolvable", "node 2 (3,2): its admittances add up to 0 S"}}},
+     {{"2:1 error unsolvable", "node 2 (3,2): its admittances add up to 0 S"},
+      {"3:12 warning value-not-positive", "R2: value -1 is negative: a resistor has a positive value; the run "
+                                          "computes with -1 as written"}}},
     {"unsolvable_elsewhere", "E1 1,3 1,1 10\nR9 1,3 1,1 5\nR1 1,2 1,1 1\nR2 2,2 1,1 -2\nR3 1,2 2,2 1\nG1 1,1\n", -1,
-     {{"0:0 error unsolvable", "the node analysis cannot solve its system: its coefficients leave no usable pivot"}}},
+     {{"0:0 error unsolvable", "the node analysis cannot solve its system: its coefficients leave no usable pivot"},
+      {"4:12 warning value-not-positive", "R2: value -2 is negative"}}},
     {"divides_by_zero", "E1 1,2 1,1 10\nR1 1,2 1,1 0\nG1 1,1\n", -1,
-     {{"2:12 error divides-by-zero", "R1 divides by zero or overflows (check its value and the frequency); its value is 0"}}},
+     {{"2:12 error divides-by-zero", "R1 divides by zero or overflows (check its value and the frequency); its value is 0"},
+      {"2:12 warning value-not-positive", "R1: value 0 is zero: a resistor of 0 ohms divides by zero (for a plain "
+                                          "connection use a wire W)"}}},
+    // Values no real part has, in AC where capacitors and inductors keep
+    // theirs (the inductor of 0 ends the run); a value that is no number is
+    // named once, as not a number; a DC run reads no capacitor value, and a
+    // source may be negative.
+    {"values_not_positive", divider + "C1 2,2 1,1 -1e-6\nL1 2,2 1,1 0.0\nR3 1,2 2,2 -0k\nR4 1,2 2,2 x\nE2 3,2 1,1 -5\n"
+                            "R5 3,2 1,1 1\n", 50,
+     {{"5:12 warning value-not-positive", "C1: value -1e-6 is negative: a capacitor has a positive value; the run "
+                                          "computes with -1e-06 as written"},
+      {"6:12 error divides-by-zero", "L1 divides by zero or overflows"},
+      {"6:12 warning value-not-positive", "L1: value 0.0 is zero: an inductor of 0 henries divides by zero"},
+      {"7:12 warning value-read-in-part", "R3: value -0k is read as -0"},
+      {"7:12 warning value-not-positive", "R3: value -0k is zero: a resistor of 0 ohms"},
+      {"8:12 warning value-read-in-part", "R4: value x is not a number: it is read as 0"}}},
+    {"capacitor_value_unread_in_dc", divider + "C1 2,2 1,1 -1e-6\n", -1, {}},
     {"capacitor_at_zero_hertz", divider + "C1 2,2 1,1 1e-6\n", 0,
      {{"5:12 error divides-by-zero", "C1 divides by zero or overflows"}}},
     {"too_many_unknowns", unknowns_100(), -1,
@@ -179,6 +219,24 @@ TEST(check_output, columns_count_characters) {
     auto found = zolmet::circuit_check(path.c_str(), false, 0);
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ("2:13 warning value-read-in-part", where(found[0]));
+}
+
+// The studio's build has no to_chars for doubles: its printf form gives
+// the same texts, on values of every size and on random bit patterns.
+TEST(number_text, printed_form_is_the_to_chars_form) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 10000, 100000, 1e-7, 0.1 + 0.2, 4700, 2.2e6, 1e21,
+                                  123456789012345680000.0, 5e-324, std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(), 0.001, 0.0015, 1.5e-5, 3e-12,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 bits(23);
+    for (int i = 0; i < 50000; i++) {
+        std::uint64_t b = bits();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int k = -20; k <= 20; k++) values.push_back(std::pow(10.0, k) * 4.7);
+    for (double v : values) ASSERT_EQ(zolmet::number_text(v), zolmet::number_text_printed(v)) << v;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // message, the frequency argument, and the report on standard output.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -210,6 +212,14 @@ TEST(cli, json_results_beside_the_report) {
     EXPECT_EQ(1, run_tool({"dc", "missing.cir", "report.txt", "--json", "r.json"}, dir).status);
     EXPECT_NE(std::string::npos, file_read(dir + "/r.json").find("\"stage\": \"none\""));
     EXPECT_EQ(1, run_tool({"dc", divider, "report.txt", "--json", "no_such_dir/r.json"}, dir).status);
+    // The line of each element as the reader counts it: a byte-order mark
+    // and a line of two pieces change nothing.
+    file_write(dir + "/marked.cir", "\xEF\xBB\xBFR1 1,2 1,1 4k7\nE1 1,2 1,1 10" + std::string(66, ' ') +
+                                         "R2 1,2 1,1 5\nG1 1,1\n");
+    nlohmann::json marked = nlohmann::json::parse(run_tool({"dc", "marked.cir", "report.txt", "--json", "-"}, dir).out);
+    std::vector<int> lines;
+    for (const auto& element : marked["circuit"]["elements"]) lines.push_back(element["line"]);
+    EXPECT_EQ((std::vector<int>{1, 2, 2, 3}), lines);
     tool_run both_stdout = run_tool({"dc", divider, "-", "--json", "-"}, dir);
     EXPECT_EQ(2, both_stdout.status);
     EXPECT_EQ(0u, both_stdout.err.rfind("zolmet dc: --json -: standard output already takes the report\nusage: ", 0))

@@ -210,6 +210,31 @@ TEST(drawing, circuit_as_read_has_every_element_and_grid_point_but_no_results) {
     EXPECT_TRUE(m.meshes.empty());
 }
 
+// A meter is what the reader read as one, not a name that looks like the
+// name it stores a meter under: the user's resistor R_V1 and wire W_A1 stay
+// a resistor and a wire, labelled as written; the meters V1 and A1 are meters.
+TEST(drawing, meters_by_what_was_read_not_by_name) {
+    std::string path = scratch_dir() + "/meters.cir";
+    file_write(path, "E1 1,2 1,1 10\nR_V1 1,2 2,2 470\nW_A1 2,2 3,2\nV1 3,2 1,1 1e6\nA1 3,2 3,1\nR1 3,1 1,1 5\n"
+                     "G1 1,1\n");
+    ASSERT_EQ(zolmet::RUN_COMPLETE, zolmet::circuit_read(path.c_str()));
+    zolmet::drawing_options options;
+    zolmet::drawing_layout layout = zolmet::layout_create(options);
+    // Elements by their line: the user's R_V1 and the voltmeter V1 are both
+    // stored as R_V1.
+    std::vector<zolmet::symbol_kind> symbols(zolmet::elem_n);
+    for (const zolmet::element_mark& m : layout.elements) symbols[m.elem] = m.symbol;
+    using zolmet::symbol_kind;
+    EXPECT_EQ((std::vector<symbol_kind>{symbol_kind::source, symbol_kind::resistor, symbol_kind::wire,
+                                        symbol_kind::voltmeter, symbol_kind::ammeter, symbol_kind::resistor,
+                                        symbol_kind::ground}),
+              symbols);
+    std::vector<std::string> labels;
+    for (const zolmet::label& l : layout.labels) labels.push_back(l.lines[0]);
+    for (const char* written : {"R_V1", "W_A1", "V1", "A1"})
+        EXPECT_EQ(1, std::count(labels.begin(), labels.end(), written)) << written;
+}
+
 // Marks that say what state a part is in: red loops after a short circuit,
 // grey parts with no path to ground.
 TEST(drawing, short_circuit_loops_are_red_and_floating_parts_grey) {

@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, 0}, {1, 0}}, 1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The hints name the AC limit as a modulus: the square root of the
+// solver's limit on the squared modulus, exactly.
+TEST(solvers, ac_pivot_limit_as_a_modulus_is_the_root_of_the_squared_one) {
+    EXPECT_EQ(zolmet::PIVOT_MIN_AC_MODULUS, std::sqrt(zolmet::PIVOT_MIN_AC_SQUARED));
+}
+
 TEST(solvers, empty_system_changes_nothing) {
     double x = 7;
     phasor X{7, 8};

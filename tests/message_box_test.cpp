@@ -16,7 +16,7 @@ using namespace zolmet_test;
 
 TEST(message_box, error_box_has_no_owner_an_empty_title_and_the_error_style) {
     box_recorder recorder;
-    zolmet::show_error("ERROR: cannot open input file");
+    zolmet::show_problem(zolmet::PROBLEM_INPUT_OPEN, -1, "ERROR: cannot open input file");
     const std::vector<shown_box>& shown = recorder.boxes();
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(nullptr, shown[0].owner);
@@ -49,8 +49,8 @@ const char* const exception_utf8 = "\xCE\x95\xCE\xBE\xCE\xB1\xCE\xAF\xCF\x81\xCE
 TEST(message_box, default_presenter_writes_each_title_text_and_a_line_end_to_stderr) {
     zolmet::set_box_presenter(nullptr);
     std::string written = stderr_of([] {
-        zolmet::show_error("WARNING: unknown element (ignored): X9");
-        zolmet::show_error("ERROR: two\nlines");
+        zolmet::show_problem(zolmet::PROBLEM_UNKNOWN_KIND, -1, "WARNING: unknown element (ignored): X9");
+        zolmet::show_problem(zolmet::PROBLEM_NONE, -1, "ERROR: two\nlines");
         zolmet::show_message_box(nullptr, exception_cp1253, "", zolmet::BOX_ERROR_OK);
         zolmet::show_message_box(nullptr, "text", exception_cp1253, zolmet::BOX_ERROR_OK);
     });

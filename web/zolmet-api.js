@@ -4,6 +4,8 @@
 //   const { report, reportBytes, boxes, status } = await z.dc(cirText);
 //   await z.ac(cirText, freq);
 //   const svg = await z.draw(cirText, { mode: 'dc' });
+//   const findings = await z.check(cirText, freq);  // freq left out: DC
+//   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -16,6 +18,7 @@ import createZolmetModule from './zolmet.js';
 const CIRCUIT_FILE = '/circuit.cir';
 const REPORT_FILE = '/report.txt';
 const PICTURE_FILE = '/drawing.svg';
+const FINDINGS_FILE = '/findings.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
@@ -96,16 +99,52 @@ export async function loadZolmet() {
   // the results of a DC run ('dc') or an AC run at freq ('ac'). name is the
   // legend's file name; columns and rows the smallest grid to show; boxes,
   // when an array, receives the texts of the boxes shown meanwhile.
-  function draw(text, { mode = 'circuit', freq = 0, name = '', columns = 0, rows = 0, boxes = null } = {}) {
+  function drawing_run(text, { mode = 'circuit', freq = 0, name = '', columns = 0, rows = 0 }) {
     const kind = DRAW_MODES[mode];
     if (kind === undefined) throw new RangeError(`not a drawing mode: ${mode}`);
     const f = mode === 'ac' ? ac_frequency(freq) : 0;
     const drawn = run('zolmet_draw', text, ['string', 'number', 'number', 'string', 'number', 'number'],
                       [REPORT_FILE, kind, f, name, columns, rows], PICTURE_FILE);
-    file_take(m.FS, REPORT_FILE);
-    if (Array.isArray(boxes)) boxes.push(...drawn.boxes);
-    return new TextDecoder().decode(drawn.output);
+    const report = file_take(m.FS, REPORT_FILE);
+    return { ...drawn, report, svg: new TextDecoder().decode(drawn.output) };
   }
 
-  return { dc: serialised(dc), ac: serialised(ac), draw: serialised(draw) };
+  function draw(text, { boxes = null, ...options } = {}) {
+    const drawn = drawing_run(text, options);
+    if (Array.isArray(boxes)) boxes.push(...drawn.boxes);
+    return drawn.svg;
+  }
+
+  // One run ('dc', or 'ac' at freq) and its drawing together, the analysis
+  // done once: the result of dc() or ac() with the drawing's svg.
+  function drawn(text, { mode, ...options }) {
+    if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
+    const { status, boxes, report, svg } = drawing_run(text, { mode, ...options });
+    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, status, svg };
+  }
+
+  // The findings of zolmet check, in its order: { line, column (from 1;
+  // null for the description as a whole), severity ('error' or 'warning'),
+  // code, message, element (the name, as written, of the element on the
+  // finding's line, or null), elements (every element the message names
+  // with its line, as a short circuit names its loop) }.
+  function check(text, freq) {
+    const ac = freq !== undefined && freq !== null;
+    const f = ac ? ac_frequency(freq) : 0;
+    const { output } = run('zolmet_check', text, ['number', 'number'], [ac ? 1 : 0, f], FINDINGS_FILE);
+    const lines = (typeof text === 'string' ? text : new TextDecoder().decode(text)).split('\n');
+    return JSON.parse(new TextDecoder().decode(output)).map((d) => {
+      const first = d.line === null ? '' : (lines[d.line - 1] ?? '').trim().split(/[ \t]/)[0];
+      const named = [...d.message.matchAll(/(\S+) \(line \d+\)/g)].map((m) => m[1]);
+      const element = /^[GWRCLEVA]/.test(first) ? first : null;
+      return {
+        line: d.line, column: d.column, severity: d.severity, code: d.code, message: d.message, element,
+        elements: [...new Set([...(element ? [element] : []), ...named])],
+      };
+    });
+  }
+
+  return {
+    dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
+  };
 }

@@ -1,13 +1,16 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
-// DC or AC run of a description in the module's memory file system, or its
-// drawing, with every message box handed to the page as it is shown.
+// DC or AC run of a description in the module's memory file system, its
+// drawing, or its check, with every message box handed to the page as it
+// is shown.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 #include "analysis/run/analyze.h"
 #include "drawing/drawing.h"
 #include "platform/message_box.h"
+#include "results/check.h"
 
 namespace {
 
@@ -62,4 +65,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char*
     if (fp == nullptr) return 1;
     int failed = zolmet::drawing_write(fp, options);
     return (std::fclose(fp) != 0 || failed) ? 1 : status;
+}
+
+// The findings of zolmet check on file_in, for a DC run (ac 0) or an AC run
+// at freq, written to file_out as the tool's JSON array; returns 0, or 1
+// when the array could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char* file_out, int ac,
+                                                 double freq) {
+    zolmet::set_box_presenter(present_to_page);
+    std::string found = zolmet::diagnostics_json(file_in, zolmet::circuit_check(file_in, ac != 0, freq));
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
 }

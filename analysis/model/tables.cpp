@@ -1,8 +1,11 @@
-// The circuit tables themselves, and the release of the last run's mesh rows.
+// The circuit tables themselves with the reader's places, and the release of
+// the last run's mesh rows.
 
 #include "analysis/model/tables.h"
 
 #include <cstdlib>
+
+#include "analysis/model/places.h"
 
 namespace zolmet {
 
@@ -29,6 +32,7 @@ index elem_order[ELEM_MAX];
 index elem_bran[ELEM_MAX];
 direc elem_dir[ELEM_MAX];
 index elem_terms[2][ELEM_MAX];
+char elem_meter[ELEM_MAX];
 
 index node_n;
 real node_v[NODE_MAX];
@@ -52,6 +56,12 @@ index eleml_elem[ELEML_MAX];
 
 index mesh_n;
 direc* mesh_B[MESH_MAX];
+
+std::vector<std::vector<int>> short_listed;
+
+std::vector<piece_place> piece_places;
+std::vector<byte_place> byte_places;
+index elem_piece[ELEM_MAX];
 
 void mesh_rows_release() {
     for (int l = 0; l < mesh_n; l++) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace zolmet {
 
@@ -76,6 +77,7 @@ extern index elem_order[ELEM_MAX];             // position -> element (G last)
 extern index elem_bran[ELEM_MAX];              // branch of the element
 extern direc elem_dir[ELEM_MAX];               // +1: first terminal towards branch start
 extern index elem_terms[2][ELEM_MAX];          // first and second terminal
+extern char elem_meter[ELEM_MAX];              // a meter's own letter V or A, else 0
 
 // Nodes, 0 .. node_n-1; node 0 is ground when the ground terminal exists.
 // node_v / node_V: the node voltages from entry 1 on (entry 0 is ground),
@@ -113,6 +115,10 @@ extern index eleml_elem[ELEML_MAX];
 extern index mesh_n;
 extern direc* mesh_B[MESH_MAX];
 
+// The loops the short circuit stage listed, each its terminals with the
+// first again at its end; emptied by the reader, filled by that stage.
+extern std::vector<std::vector<int>> short_listed;
+
 // Releases the rows of mesh_B counted by mesh_n and sets mesh_n to 0.
 void mesh_rows_release();
 
@@ -121,12 +127,9 @@ inline char elem_kind(int e) { return elem_name[e][0]; }
 
 // The name the description gives element e: the reader stores a meter NAME
 // as the resistor R_NAME (with a value) or the wire W_NAME (an ammeter
-// without one).
-inline const char* elem_written_name(int e) {
-    const char* n = elem_name[e];
-    bool meter = n[1] == '_' && ((n[0] == 'R' && (n[2] == 'V' || n[2] == 'A')) || (n[0] == 'W' && n[2] == 'A'));
-    return meter ? n + 2 : n;
-}
+// without one), and marks it in elem_meter; a resistor the user calls R_V1
+// is no meter.
+inline const char* elem_written_name(int e) { return elem_meter[e] ? elem_name[e] + 2 : elem_name[e]; }
 
 // The terminal of element e that is not t: its first terminal unless that
 // is t, and then its second.

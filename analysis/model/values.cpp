@@ -65,7 +65,7 @@ phasor phasor_of(const char* text) {
 int value_refused(int e) {
     std::string text = std::string("ERROR: ") + elem_name[e] +
                        " divides by zero or overflows (check its value and the frequency)";
-    show_error(text.c_str());
+    show_problem(PROBLEM_VALUE_REFUSED, e, text);
     return 1;
 }
 

@@ -68,7 +68,7 @@ bool is_description(const char* file_in, const char* file_out) {
 // reached the file before it.
 bool report_checked(bool written) {
     if (!written && !write_failure_shown) {
-        show_error("ERROR: cannot write output file; the report is incomplete");
+        show_problem(PROBLEM_OUTPUT_WRITE, -1, "ERROR: cannot write output file; the report is incomplete");
         write_failure_shown = true;
     }
     return written;
@@ -106,19 +106,19 @@ int analyze_circuit(const char* file_in, const char* file_out, FILE* report, int
                     double freq) {
     stage_reached = STAGE_NONE;
     if (kind == ANAL_AC && !std::isfinite(freq)) {
-        show_error("ERROR: the frequency is not a finite number");
+        show_problem(PROBLEM_FREQUENCY, -1, "ERROR: the frequency is not a finite number");
         if (report != nullptr) std::fclose(report);
         return RUN_ENDED;
     }
     FILE* in = description_open(file_in);
-    if (in == nullptr) show_error("ERROR: cannot open input file");
+    if (in == nullptr) show_problem(PROBLEM_INPUT_OPEN, -1, "ERROR: cannot open input file");
     if (in != nullptr && report == nullptr && is_description(file_in, file_out)) {
-        show_error("ERROR: the report file is the input file");
+        show_problem(PROBLEM_OUTPUT_IS_INPUT, -1, "ERROR: the report file is the input file");
         std::fclose(in);
         return RUN_ENDED;
     }
     FILE* out = report != nullptr ? report : std::fopen(file_out, "w");
-    if (out == nullptr) show_error("ERROR: cannot open output file");
+    if (out == nullptr) show_problem(PROBLEM_OUTPUT_OPEN, -1, "ERROR: cannot open output file");
     if (in == nullptr || out == nullptr) {
         if (in != nullptr) std::fclose(in);
         if (out != nullptr) std::fclose(out);
@@ -167,7 +167,7 @@ int circuit_prepare(const char* file_in, bool topology) {
     stage_reached = STAGE_NONE;
     FILE* in = description_open(file_in);
     if (in == nullptr) {
-        show_error("ERROR: cannot open input file");
+        show_problem(PROBLEM_INPUT_OPEN, -1, "ERROR: cannot open input file");
         return RUN_ENDED;
     }
     run_globals_set(in, nullptr, ANAL_AC);
@@ -201,7 +201,7 @@ int analyze_alone(const char* file_in, const char* file_out, FILE* report, int k
 
 bool run_alone(const std::function<void()>& run) {
     if (run_active.test_and_set()) {
-        show_error("ERROR: another analysis is running; this one is not started");
+        show_problem(PROBLEM_RUN_OVERLAP, -1, "ERROR: another analysis is running; this one is not started");
         return false;
     }
     run_slot slot;

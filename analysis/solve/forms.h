@@ -38,7 +38,7 @@ inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
 inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
 
 inline int memory_refused() {
-    show_error("ERROR: insufficient memory for the equation system");
+    show_problem(PROBLEM_NO_MEMORY, -1, "ERROR: insufficient memory for the equation system");
     return 1;
 }
 

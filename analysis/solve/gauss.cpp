@@ -21,7 +21,7 @@ phasor quotient(phasor q, phasor p) {
 }
 
 int cannot_solve() {
-    show_error("ERROR: cannot solve the linear system");
+    show_problem(PROBLEM_CANNOT_SOLVE, -1, "ERROR: cannot solve the linear system");
     return 1;
 }
 
@@ -64,7 +64,7 @@ int gauss(int n, double** a, double* x) {
         int m = k;
         for (int i = k + 1; i < n; i++)
             if (std::fabs(a[i][k]) > std::fabs(a[m][k])) m = i;
-        if (!pivot_usable(std::fabs(a[m][k]), 1e-8)) return cannot_solve();
+        if (!pivot_usable(std::fabs(a[m][k]), PIVOT_MIN_DC)) return cannot_solve();
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             double t = -a[i][k] / a[k][k];
@@ -86,7 +86,7 @@ int AC_gauss(int n, phasor** a, phasor* x) {
         int m = k;
         for (int i = k + 1; i < n; i++)
             if (modulus2(a[i][k]) > modulus2(a[m][k])) m = i;
-        if (!pivot_usable(modulus2(a[m][k]), 1e-12)) return cannot_solve();
+        if (!pivot_usable(modulus2(a[m][k]), PIVOT_MIN_AC_SQUARED)) return cannot_solve();
         row_exchange(a, x, k, m);
         for (int i = k + 1; i < n; i++) {
             phasor q = quotient(a[i][k], a[k][k]);

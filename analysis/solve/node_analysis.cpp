@@ -43,7 +43,7 @@ int modified_node_analysis(T* node_values) {
     if (n > NODE_MAX - 1) {
         std::string text = "ERROR: the node analysis needs more than " + std::to_string(NODE_MAX - 1) +
                            " unknowns; the circuit is not analysed";
-        show_error(text.c_str());
+        show_problem(PROBLEM_TOO_MANY_UNKNOWNS, -1, text);
         return 1;
     }
     T** G = matrix_new<T>(n);

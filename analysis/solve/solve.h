@@ -7,6 +7,13 @@
 
 namespace zolmet {
 
+// The solvers' pivot limits: a DC pivot of a smaller magnitude, or an AC
+// pivot of a smaller squared modulus, cannot be divided by. The AC limit as
+// a modulus is its square root, as the hints compare and name it.
+constexpr double PIVOT_MIN_DC = 1e-8;
+constexpr double PIVOT_MIN_AC_SQUARED = 1e-12;
+constexpr double PIVOT_MIN_AC_MODULUS = 1e-6;
+
 // Solve a x = b in place by Gaussian elimination with partial pivoting (rows
 // exchanged by pointer) and back substitution; x holds b on entry and the
 // solution on return. Return 0 when solved, 1 when a pivot is too small or

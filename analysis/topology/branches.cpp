@@ -12,7 +12,7 @@ int cell_new(int e) {
     int c = eleml_n;
     eleml_elem[c] = static_cast<index>(e);
     eleml_n++;
-    if (eleml_n == ELEML_MAX) show_error("ERROR: insufficient space in list eleml");
+    if (eleml_n == ELEML_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: insufficient space in list eleml");
     return c;
 }
 
@@ -75,7 +75,7 @@ void bran_create() {
         side_follow(b, e, 0, c, elem_mark);
         bran_eleml[b] = static_cast<index>(side_follow(b, e, 1, c, elem_mark));
         bran_n++;
-        if (bran_n == BRAN_MAX) show_error("ERROR: too many branches");
+        if (bran_n == BRAN_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: too many branches");
     }
     print(fp_debug, "*** BRANCHES\n");
     bran_fprint(fp_debug);

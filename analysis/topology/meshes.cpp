@@ -66,7 +66,7 @@ int mesh_create() {
         if (mesh_B[l] == nullptr) {
             mesh_n = static_cast<index>(l);
             mesh_rows_release();
-            show_error("ERROR: insufficient memory for the meshes");
+            show_problem(PROBLEM_NO_MEMORY, -1, "ERROR: insufficient memory for the meshes");
             return 1;
         }
     }

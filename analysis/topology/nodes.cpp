@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "analysis/model/kinds.h"
 #include "analysis/topology/topology.h"
 #include "platform/message_box.h"
 
@@ -10,10 +11,7 @@ namespace zolmet {
 
 namespace {
 
-bool is_joining(int e) {
-    char k = elem_kind(e);
-    return k == 'G' || k == 'W' || (k == 'L' && anal == ANAL_DC);
-}
+bool is_joining(int e) { return rules_of(elem_kind(e)).zero_impedance[anal]; }
 
 // Appends a cell for terminal t, joined through element e, to node n.
 void node_append(int n, int t, int e) {
@@ -22,7 +20,7 @@ void node_append(int n, int t, int e) {
     terms_elem[c] = static_cast<index>(e);
     list_append(&node_terms[n], terms_next, c);
     terms_n++;
-    if (terms_n == TERMS_MAX) show_error("ERROR: insufficient space in list terms");
+    if (terms_n == TERMS_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: insufficient space in list terms");
 }
 
 // Builds node n from start terminal t: breadth first over the node's own
@@ -72,7 +70,7 @@ void node_create() {
             }
             node_build(node_n, term_order[o1], term_mark);
             node_n++;
-            if (node_n == NODE_MAX) show_error("ERROR: too many nodes");
+            if (node_n == NODE_MAX) show_problem(PROBLEM_TABLE_FULL, -1, "ERROR: too many nodes");
         }
     }
     if (unreached_from >= 0) {

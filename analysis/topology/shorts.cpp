@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/model/kinds.h"
+
 namespace zolmet {
 
 namespace {
@@ -38,9 +40,10 @@ void loop_close(short_search& q, int s, int t1, int e) {
     while (q.term_mark[q.short_term[ancestor]] != 2) ancestor = q.short_prev[ancestor];
     for (int p = s1; p >= 0; p = q.short_prev[p]) q.term_mark[q.short_term[p]] = 1;
 
-    bool through_source = elem_kind(e) == 'E';
-    for (int p = s; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
-    for (int p = s1; p != ancestor; p = q.short_prev[p]) through_source |= elem_kind(q.short_elem[p]) == 'E';
+    auto source = [](int element) { return rules_of(elem_kind(element)).source; };
+    bool through_source = source(e);
+    for (int p = s; p != ancestor; p = q.short_prev[p]) through_source |= source(q.short_elem[p]);
+    for (int p = s1; p != ancestor; p = q.short_prev[p]) through_source |= source(q.short_elem[p]);
     if (!through_source) return;
 
     // The first half runs from t back to the ancestor and is kept reversed.
@@ -86,8 +89,8 @@ void component_search(short_search& q, int o) {
 }  // namespace
 
 bool is_shorting(int e) {
-    char k = elem_kind(e);
-    return k == 'G' || k == 'W' || k == 'E' || (k == 'L' && anal == ANAL_DC);
+    const kind_rules& k = rules_of(elem_kind(e));
+    return k.zero_impedance[anal] || k.source;
 }
 
 std::vector<std::vector<int>> short_loops() {
@@ -100,10 +103,10 @@ std::vector<std::vector<int>> short_loops() {
 }
 
 int short_create(report_stream* fp) {
-    std::vector<std::vector<int>> loops = short_loops();
-    if (loops.empty()) return 0;
+    short_listed = short_loops();
+    if (short_listed.empty()) return 0;
     print(fp, "*** SHORT CIRCUITS\n");
-    for (const std::vector<int>& loop : loops) {
+    for (const std::vector<int>& loop : short_listed) {
         print(fp, "short");
         for (int t : loop) print(fp, ' ', term_xy[t]);
         print(fp, '\n');

@@ -9,8 +9,13 @@ import {
   element_remove, field_refusal, grid_extent, grid_fitted, listing_name, point_name, point_place,
 } from './circuit.js';
 import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
-import { report_render } from './report.js';
+import { report_render, report_sections } from './report.js';
 import { boxes_show } from './dialog.js';
+import { value_read } from './values.js';
+import {
+  drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
+  text_marks_render,
+} from './problems.js';
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
 } from './files.js';
@@ -41,6 +46,8 @@ try {
   throw error;
 }
 let drawn_svg = '';  // the SVG on show, for the export
+let findings = [];  // the check's findings on the text on show
+let findings_ready = Promise.resolve();
 
 function status_show(text) {
   $('status').textContent = text;
@@ -127,6 +134,12 @@ function escape_step() {
   else store.update({ tool: 'select' });
 }
 
+// A circuit of its own (opened, an example, a new one): one step of undo.
+function circuit_load(text, name) {
+  sections_closed = new Set();
+  store.update({ text, name, selection: null, pending: null, ...grid_fitted(text, GRID_DEFAULT) });
+}
+
 // ---- runs
 
 async function run(mode) {
@@ -141,12 +154,55 @@ async function run(mode) {
       return;
     }
   }
-  const result = mode === 'dc' ? await zolmet.dc(s.text) : await zolmet.ac(s.text, freq);
-  const svg = await zolmet.draw(s.text, { mode, freq, name: s.name, columns: s.columns, rows: s.rows });
-  store.update({ run: { mode, freq, text: s.text, result, svg }, pinned: [] }, { record: false });
+  const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
+  store.update({ run: { mode, freq, text: s.text, result, svg: result.svg }, pinned: [] }, { record: false });
+  await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
-  status_show(result.status === 0 ? `${what}: the report is complete.` : `${what}: the run ended early.`);
-  await boxes_show($('message'), result.boxes);
+  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(findings)}.`);
+  else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
+  await messages_show(result.boxes);
+}
+
+// The analysis' own messages go to the message area under the status
+// line; any other box (the interface's) is still a dialog to dismiss.
+function messages_show(boxes) {
+  const analysis = boxes.filter((text) => /^(ERROR|WARNING): /.test(text));
+  const list = $('messages');
+  list.replaceChildren(...analysis.map((text) => {
+    const item = document.createElement('li');
+    item.textContent = text;
+    return item;
+  }));
+  list.hidden = analysis.length === 0;
+  return boxes_show($('message'), boxes.filter((text) => !analysis.includes(text)));
+}
+
+// ---- problems
+
+let check_ticket = 0;
+
+// The findings of the text, in DC and at the frequency of the AC field.
+function problems_update(s) {
+  const ticket = ++check_ticket;
+  findings_ready = problems_find(zolmet, s.text, frequency_of($('frequency').value)).then((found) => {
+    if (ticket !== check_ticket) return;  // a newer check is on its way
+    findings = found;
+    problems_list_render($('problems'), findings, problem_choose);
+    text_marks_render($('text-marks'), s.text, findings);
+    drawing_problems_mark($('drawing'), s.text, findings);
+  });
+  return findings_ready;
+}
+
+// A finding chosen in the list: its element selected, its line in the text.
+function problem_choose(finding) {
+  const s = store.get();
+  if (finding.element && element_find(s.text, finding.element)) store.update({ selection: finding.element });
+  const range = finding.line === null ? null : line_range(s.text, finding.line);
+  if (!range) return;
+  const text = $('circuit-text');
+  text.focus();
+  text.setSelectionRange(range.start, range.end);
 }
 
 // ---- views
@@ -175,6 +231,7 @@ async function drawing_render(s) {
   view.replaceChildren(document.importNode(picture, true));
   picture_size(view.firstChild);
   if (at_bottom) view.scrollTop = view.scrollHeight;
+  drawing_problems_mark(view, s.text, findings);
   marks_render(store.get());
 }
 
@@ -214,10 +271,15 @@ function report_links_render(s) {
     span.classList.toggle('lit', span.dataset.keys.split(' ').some((k) => keys.has(k)));
 }
 
+// Every section of a report opens, the warnings too, except those the
+// student closed in this circuit (a run that ended early closes nothing).
+let sections_closed = new Set();
+
 function report_show(s) {
-  const open = new Set([...$('report').querySelectorAll('details')].filter((d) => d.open).map((d) => d.dataset.section));
   const names = circuit_parse(s.run.text).elements.map((e) => e.name);
-  report_render($('report'), s.run.result.report, names, open.size ? open : null);
+  const open = new Set(report_sections(s.run.result.report).map((section) => section.title)
+    .filter((title) => !sections_closed.has(title)));
+  report_render($('report'), s.run.result.report, names, open);
   const first = $('report').querySelector('[data-keys]');
   if (first) first.tabIndex = 0;
 }
@@ -235,6 +297,8 @@ function editor_render(s) {
   $('editor-b').hidden = element.kind === 'G';
   $('editor-value').hidden = KINDS[element.kind].value === null;
   form.querySelector('.refusal').textContent = '';
+  $('element-value-error').textContent = '';
+  form.elements.value.removeAttribute('aria-invalid');
 }
 
 // What the chosen tool waits for, in the status line (read out by screen readers).
@@ -252,6 +316,7 @@ function render(s, previous) {
   if ($('circuit-text').value !== s.text) $('circuit-text').value = s.text;
   if (circuit_changed) drawing_render(s);
   else marks_render(s);
+  if (s.text !== previous.text) problems_update(s);
   if (s.run !== previous.run && s.run) report_show(s);
   report_links_render(s);
   if (s.selection !== previous.selection || s.text !== previous.text) editor_render(s);
@@ -280,6 +345,8 @@ $('undo').addEventListener('click', () => store.undo());
 $('redo').addEventListener('click', () => store.redo());
 $('run-dc').addEventListener('click', () => run('dc'));
 $('run-ac').addEventListener('click', () => run('ac'));
+$('frequency').addEventListener('change', () => problems_update(store.get()));
+$('circuit-text').addEventListener('scroll', (event) => { $('text-marks').scrollTop = event.target.scrollTop; });
 $('frequency').addEventListener('keydown', (event) => {
   if (event.key === 'Enter') run('ac');
 });
@@ -298,14 +365,14 @@ $('open-file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   if (!file) return;
   const text = await file_read(file);
-  store.update({ text, name: file.name, selection: null, pending: null, ...grid_fitted(text, GRID_DEFAULT) });
+  circuit_load(text, file.name);
   event.target.value = '';
   status_show(`Opened ${file.name}.`);
   // What the reader says of the description (unknown kinds, lines it
   // skips) is shown as it is opened, not only at the next run.
   const boxes = [];
   await zolmet.draw(text, { boxes });
-  await boxes_show($('message'), boxes);
+  await messages_show(boxes);
 });
 $('save').addEventListener('click', () => {
   const name = save_name($('file-name').value);
@@ -337,7 +404,19 @@ $('element-editor').addEventListener('submit', (event) => {
   const form = event.target.elements;
   const changes = { name: form.name.value, a: form.a.value };
   if (element.kind !== 'G') changes.b = form.b.value;
-  if (KINDS[element.kind].value !== null) changes.value = form.value.value;
+  const value_error = $('element-value-error');
+  value_error.textContent = '';
+  form.value.removeAttribute('aria-invalid');
+  if (KINDS[element.kind].value !== null) {
+    // What the student typed becomes the number the reader reads whole.
+    const read = value_read(element.kind, form.value.value);
+    if (read.error) {
+      value_error.textContent = `value: ${read.error}`;
+      form.value.setAttribute('aria-invalid', 'true');
+      return;
+    }
+    changes.value = read.text;
+  }
   const changed = { ...element, ...changes };
   let refusal = null;
   for (const [field, value] of Object.entries(changes)) {
@@ -401,6 +480,13 @@ $('report').addEventListener('keydown', (event) => {
   next.tabIndex = 0;
   next.focus();
 });
+// toggle does not bubble: it is caught on its way down.
+$('report').addEventListener('toggle', (event) => {
+  const title = event.target.dataset?.section;
+  if (title === undefined) return;
+  if (event.target.open) sections_closed.delete(title);
+  else sections_closed.add(title);
+}, true);
 $('expand-all').addEventListener('click', () => $('report').querySelectorAll('details').forEach((d) => { d.open = true; }));
 $('collapse-all').addEventListener('click', () => $('report').querySelectorAll('details').forEach((d) => { d.open = false; }));
 

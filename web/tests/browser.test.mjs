@@ -186,14 +186,12 @@ test('undo and redo step through the edits, by the buttons and by the keys', asy
   assert.equal(await by('circuit-text').inputValue(), divider_text);
 });
 
-test('opening a description with an unknown element shows the warning as a modal dialog', async () => {
+test('opening a description with an unknown element shows the warning in the message area', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
-  const message = by('message');
-  await message.waitFor({ state: 'visible' });
-  assert.equal(await by('message-text').textContent(), 'WARNING: unknown element (ignored): X9');
-  assert.equal(await page.evaluate(() => document.querySelector('[data-testid="message"]').matches(':modal')), true);
-  await by('message-ok').click();
-  await message.waitFor({ state: 'hidden' });
+  const messages = by('messages');
+  await messages.waitFor({ state: 'visible' });
+  assert.deepEqual(await messages.locator('li').allTextContents(), ['WARNING: unknown element (ignored): X9']);
+  assert.equal(await by('message').isVisible(), false, 'no dialog waits to be dismissed');
   assert.equal(await by('circuit-text').inputValue(), readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8'));
   assert.equal(await by('file-name').inputValue(), 'divider.cir');
 });
@@ -205,7 +203,6 @@ async function download_of(button) {
 
 test('save and the exports download the description, the report and the drawing', async () => {
   await by('run-dc').click();
-  await by('message-ok').click();
   const saved = await download_of('save');
   assert.deepEqual(saved, { name: 'divider.cir', text: readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8') });
   await by('file-name').fill('bridge');
@@ -257,11 +254,41 @@ test('the keyboard alone places, selects, edits and deletes an element', async (
   assert.equal(await by('kind-select').getAttribute('aria-pressed'), 'true');
 });
 
+test('a student\'s 10k: a problem in the list, the text and the drawing until the editor writes 10000', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 10k\nR2 2,2 2,1 10000\nW1 2,1 1,1\nG1 1,1\n');
+  const problem = by('problems').locator('li[data-line="2"][data-column="12"][data-severity="warning"]');
+  await problem.waitFor();
+  assert.match(await problem.textContent(), /R1: value 10k is read as 10: .*write 10000/);
+  const r1 = page.locator('[data-testid="drawing"] g.element[data-element="R1"]');
+  assert.equal(await r1.getAttribute('data-problem'), 'warning');
+  assert.match(await r1.locator(':scope > title').textContent(), /value 10k is read as 10/);
+  assert.equal(await page.locator('[data-testid="drawing"] g.element[data-element="R2"]').getAttribute('data-problem'), null);
+  assert.equal(await by('text-marks').locator('[data-line="2"]').getAttribute('data-severity'), 'warning');
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
+  assert.equal(await by('status').textContent(),
+               'DC: the report is complete; 1 problem in the description may make it differ from what you meant.');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-problem-10k.png') });
+
+  await problem.locator('button').click();
+  assert.match(await by('element-editor').textContent(), /resistor R1/);
+  const chosen = await by('circuit-text').evaluate((t) => t.value.slice(t.selectionStart, t.selectionEnd));
+  assert.equal(chosen, 'R1 1,2 2,2 10k', 'the line of the finding is selected in the text');
+  await by('element-value').fill('10kk');
+  await by('element-value').press('Enter');
+  assert.match(await by('element-value-error').textContent(), /"k" after the number is no prefix or unit/);
+  assert.match(await by('circuit-text').inputValue(), /^R1 1,2 2,2 10k$/m, 'nothing written');
+  await by('element-value').fill('10 kΩ');
+  await by('element-value').press('Enter');
+  assert.match(await by('circuit-text').inputValue(), /^R1 1,2 2,2 10000$/m);
+  await by('problems').waitFor({ state: 'hidden' });
+  assert.equal(await r1.getAttribute('data-problem'), null);
+  assert.equal(await by('text-marks').locator('[data-severity]').count(), 0);
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
-  await by('message-ok').click();
   await by('run-dc').click();
-  await by('message-ok').click();
   for (const [name, width, height] of [['phone', 390, 844], ['zoom-200', 640, 400], ['1280', 1280, 800]]) {
     await page.setViewportSize({ width, height });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);

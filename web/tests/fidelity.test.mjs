@@ -1,7 +1,7 @@
 // Every golden report of the suite through the WebAssembly module, in node:
 // the report (or the sections the golden file holds) byte for byte as the
 // native tool writes it, the same boxes in the same order, status 1 exactly
-// when the report ends early.
+// when the report ends early; the same from a run drawn with its results.
 //   ZOLMET_STUDIO    the built studio folder (build-web/web)
 //   ZOLMET_TEST_DIR  the suite's tests/ folder
 import { test } from 'node:test';
@@ -66,6 +66,10 @@ for (const c of cases) {
     if (!c.whole) return;
     assert.equal(run.report, new TextDecoder().decode(c.expected));
     assert.equal(run.status, expected.includes('*** KIRCHHOFF VOLTAGE LAWS') ? 0 : 1);
+    // The page's run, with its drawing from the same analysis, reports the same.
+    const drawn = await z.drawn(description, { mode: c.freq === null ? 'dc' : 'ac', freq: c.freq ?? 0 });
+    assert.deepEqual([drawn.reportBytes, drawn.boxes, drawn.status], [run.reportBytes, run.boxes, run.status]);
+    assert.match(drawn.svg, /<svg /);
   });
 }
 

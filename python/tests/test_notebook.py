@@ -1,0 +1,85 @@
+"""The example notebook executed headless by nbclient, as a teacher would run
+it: every cell runs without an error, the drawings are inline SVG that
+parses (the circuit, its DC run beside its report, the AC run, the Bode
+plot), and they are the package's own pictures."""
+import html
+import os
+import xml.etree.ElementTree as ET
+
+import nbclient
+import nbformat
+import pytest
+
+import zolmet
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NOTEBOOK = os.path.join(TOP, "python", "examples", "divider.ipynb")
+SVG_NS = "{http://www.w3.org/2000/svg}"
+
+
+@pytest.fixture(scope="module")
+def executed():
+    nb = nbformat.read(NOTEBOOK, as_version=4)
+    client = nbclient.NotebookClient(nb, timeout=120, kernel_name="python3",
+                                     resources={"metadata": {"path": os.path.dirname(NOTEBOOK)}})
+    client.execute()
+    return [cell for cell in nb.cells if cell.cell_type == "code"]
+
+
+def outputs(cell, mime):
+    return [o["data"][mime] for o in cell.outputs if "data" in o and mime in o["data"]]
+
+
+def svg_root(text):
+    root = ET.fromstring(text)
+    assert root.tag == SVG_NS + "svg"
+    return root
+
+
+def test_every_cell_runs_and_none_is_an_error(executed):
+    assert len(executed) == 6
+    assert [o for cell in executed for o in cell.outputs if o["output_type"] == "error"] == []
+
+
+def test_drawings_are_inline_svg_that_parses_and_the_packages(executed):
+    divider = zolmet.Circuit.read(os.path.join(TOP, "examples", "divider.cir"))
+    divider.name = "../../examples/divider.cir"
+    circuit, = outputs(executed[0], "image/svg+xml")
+    assert circuit == divider.draw()
+    svg_root(circuit)
+    ac, = outputs(executed[3], "image/svg+xml")
+    assert ac == divider.ac(50).draw()
+    # The AC drawing shows its results: a phasor with its angle sign.
+    assert "∠" in "".join(svg_root(ac).itertext())
+    bode, = outputs(executed[4], "image/svg+xml")
+    rlc = zolmet.Circuit.read(os.path.join(TOP, "examples", "filter.cir"))
+    rlc.name = "../../examples/filter.cir"
+    assert bode == rlc.sweep(10, 1e5, 201, ["v(C1)", "v(R1)", "v(L1)"]).bode()
+    assert len(svg_root(bode).findall(f".//{SVG_NS}polyline")) + len(svg_root(bode).findall(f".//{SVG_NS}path")) >= 3
+
+
+def test_dc_drawing_sits_beside_its_report(executed):
+    page, = outputs(executed[2], "text/html")
+    # The cell's HTML is well formed: a row of the drawing and the report.
+    row = ET.fromstring(page)
+    picture, report = list(row)
+    svg_root(ET.tostring(picture[0], encoding="unicode"))
+    dc = zolmet.Circuit.read(os.path.join(TOP, "examples", "divider.cir")).dc()
+    assert report.tag == "pre" and report.text == dc.report
+    assert "['WARNING: unknown element (ignored): X9']" in "".join(o.get("text", "") for o in executed[2].outputs)
+
+
+def test_node_voltages_are_a_table_of_both_runs(executed):
+    table, = outputs(executed[3], "text/html")
+    rows = ET.fromstring(table).findall("tr")
+    assert [c.text for c in rows[0]] == ["terminal", "DC", "AC at 50 Hz"]
+    c = zolmet.Circuit.read(os.path.join(TOP, "examples", "divider.cir"))
+    assert [r[0].text for r in rows[1:]] == list(c.dc().node_voltages)
+    # 10 V over 220 against 470 parallel to the voltmeter's 1e6.
+    assert {html.unescape(r[0].text): r[1].text for r in rows[1:]}["3,2"] == "3.18943 V"
+
+
+def test_resonance_peak_is_printed(executed):
+    text = "".join(o.get("text", "") for o in executed[5].outputs)
+    # 10**3.2 Hz, the point nearest 1.59 kHz: 1 / sqrt(1 + Q² (f/f0 - f0/f)²) = 0.99986.
+    assert text == "1585 Hz: |v(R1)| = 0.9999 V\n"

@@ -1,0 +1,256 @@
+"""The ZOLMET30 linear circuit analyser from Python: a circuit description,
+its DC and AC runs with the report, the results as numbers, the checker's
+findings, a frequency sweep as a NumPy array, and the pictures as SVG (shown
+inline in a notebook). Everything runs in the same library as the `zolmet`
+tool, so the reports and pictures are the tool's, byte for byte.
+
+    import zolmet
+    c = zolmet.Circuit.read("examples/divider.cir")
+    r = c.dc()
+    print(r.report)
+    r.node_voltages["3,2"]
+"""
+import json as _json
+import math as _math
+import os as _os
+from collections import namedtuple as _namedtuple
+
+from . import _zolmet
+
+__all__ = ["Circuit", "Result", "Sweep", "Finding", "Element", "ElementResult",
+           "Error", "ReadError", "BusyError", "FrequencyError", "ProbeError", "SweepError"]
+
+# The failures, each a class of its own below zolmet.Error.
+Error = _zolmet.Error                    # every failure of the package
+ReadError = _zolmet.ReadError            # the description cannot be read
+BusyError = _zolmet.BusyError            # another analysis is running (wait=False)
+FrequencyError = _zolmet.FrequencyError  # a frequency or sweep range is refused
+ProbeError = _zolmet.ProbeError          # a sweep probe is malformed or not in the circuit
+SweepError = _zolmet.SweepError          # the circuit cannot be swept (it ends before its topology)
+for _error in (Error, ReadError, BusyError, FrequencyError, ProbeError, SweepError):
+    _error.__module__ = __name__
+
+# A problem of `zolmet check`: line and column from 1 (None for the file as
+# a whole), "error" or "warning", a short fixed code, the message.
+Finding = _namedtuple("Finding", "line column severity code message")
+# An element as the reader stores it (a meter under the name it becomes,
+# R_V2 or W_A1), its value as written (None without one) and its line.
+Element = _namedtuple("Element", "name kind terminals value line")
+# An element after a run: its voltage (first terminal against the second)
+# and current (first to second through it), None where the run did not get
+# them; float in DC, complex in AC.
+ElementResult = _namedtuple("ElementResult", "name kind terminals value line voltage current")
+
+
+def _value(v):
+    """A value of the JSON document: a number in DC, re and im in AC."""
+    if isinstance(v, dict):
+        return complex(v["re"], v["im"])
+    return v
+
+
+def _frequency(freq):
+    if isinstance(freq, bool) or not isinstance(freq, (int, float)):
+        raise TypeError(f"a frequency is a number of hertz, not {type(freq).__name__}")
+    return float(freq)
+
+
+class Circuit:
+    """A circuit description (the `.cir` text) and its name, which the
+    legend of its pictures and the JSON document show."""
+
+    def __init__(self, text, name="circuit.cir"):
+        if isinstance(text, str):
+            self._bytes = text.encode("utf-8")
+        elif isinstance(text, (bytes, bytearray)):
+            self._bytes = bytes(text)
+        else:
+            raise TypeError(f"a description is str or bytes, not {type(text).__name__}")
+        self.name = str(name)
+        self._read = None
+
+    @classmethod
+    def read(cls, path):
+        """The description in the file at path, named by its path."""
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError as e:
+            raise ReadError(f"cannot read the description {path}: {e.strerror}") from e
+        return cls(data, name=_os.fspath(path))
+
+    @property
+    def bytes(self):
+        """The description's bytes, as the analysis reads them."""
+        return self._bytes
+
+    @property
+    def text(self):
+        """The description as text (bytes that are not UTF-8 read as
+        Windows-1253, as the messages show them)."""
+        return _zolmet.shown_text(self._bytes)
+
+    def _document(self):
+        if self._read is None:
+            self._read = _json.loads(_zolmet.read(self._bytes, self.name))
+        return self._read
+
+    @property
+    def elements(self):
+        """The elements as read, in the order of the description."""
+        circuit = self._document()["circuit"] or {"elements": []}
+        return [Element(e["name"], e["kind"], tuple(e["terminals"]), e["value"], e["line"])
+                for e in circuit["elements"]]
+
+    def dc(self, *, wait=True):
+        """The DC run: its report and results."""
+        return Result(self, _zolmet.run(self._bytes, self.name, False, 0.0, wait), None)
+
+    def ac(self, freq, *, wait=True):
+        """The AC run at freq hertz (a finite number, 0 or more)."""
+        freq = _frequency(freq)
+        return Result(self, _zolmet.run(self._bytes, self.name, True, freq, wait), freq)
+
+    def check(self, freq=None, *, wait=True):
+        """The problems `zolmet check` finds, for a DC run or with freq an
+        AC run, in the order of the description."""
+        ac = freq is not None
+        found = _zolmet.check(self._bytes, ac, _frequency(freq) if ac else 0.0, wait)
+        return [Finding(*f) for f in found]
+
+    def sweep(self, start, stop, points, probes, lin=False, *, wait=True):
+        """The AC run at points frequencies from start to stop hertz
+        (logarithmic spacing, or linear with lin), following each probe:
+        v(x,y) a terminal's voltage, v(NAME) the voltage across an element,
+        i(NAME) its current. probes is one such text or a list of them."""
+        if isinstance(probes, str):
+            probes = [probes]
+        if isinstance(points, bool) or not isinstance(points, int):
+            raise TypeError(f"points is a whole number, not {type(points).__name__}")
+        data = _zolmet.sweep(self._bytes, self.name, _frequency(start), _frequency(stop), points,
+                             not lin, list(probes), wait)
+        return Sweep(data)
+
+    def draw(self, result=None, symbols="iec", digits=3, *, wait=True):
+        """The picture as SVG text: the circuit as read, as `zolmet draw`
+        draws it, or with result (a Result of this circuit) its results,
+        as the run's --svg draws them."""
+        if symbols not in ("iec", "ansi"):
+            raise ValueError(f"symbols is 'iec' or 'ansi', not {symbols!r}")
+        if result is not None and result.circuit is not self:
+            raise ValueError("the result is of another circuit")
+        ac = result is not None and result.frequency is not None
+        freq = result.frequency if ac else 0.0
+        return _zolmet.draw(self._bytes, self.name, result is not None, ac, freq, symbols == "ansi", digits, wait)
+
+    def _repr_svg_(self):
+        return self.draw()
+
+    def __repr__(self):
+        return f"Circuit(<{len(self._bytes)} bytes>, name={self.name!r})"
+
+
+class Result:
+    """One DC or AC run of a circuit: the report, its message boxes, how far
+    it got, and its results (the `--json` document and views of it). A run
+    that ends early is a Result too, with complete False."""
+
+    def __init__(self, circuit, run, frequency):
+        self.circuit = circuit
+        self.frequency = frequency  # None for a DC run
+        self.report_bytes = run.report
+        self.boxes = list(run.boxes)
+        self.complete = run.outcome == 0
+        self.stage = run.stage
+        self.json = _json.loads(run.json)
+        self._svg = None
+
+    @property
+    def report(self):
+        """The report as text (see report_bytes for its exact bytes)."""
+        return _zolmet.shown_text(self.report_bytes)
+
+    @property
+    def node_voltages(self):
+        """Terminal name -> its voltage against ground (None where the run
+        did not get it, or the terminal has no path to ground)."""
+        circuit = self.json["circuit"] or {"terminals": []}
+        return {t["name"]: _value(t["voltage"]) for t in circuit["terminals"]}
+
+    @property
+    def branch_currents(self):
+        """Branch number (from 1, as in the report) -> its current along
+        the branch's direction (None where the run did not get it)."""
+        return {b["branch"]: _value(b["current"]) for b in self.json["branches"] or []}
+
+    @property
+    def elements(self):
+        """Every element with its voltage and current."""
+        circuit = self.json["circuit"] or {"elements": []}
+        return [ElementResult(e["name"], e["kind"], tuple(e["terminals"]), e["value"], e["line"],
+                              _value(e["voltage"]), _value(e["current"]))
+                for e in circuit["elements"]]
+
+    def draw(self, symbols="iec", digits=3):
+        """The circuit drawn with this run's results, as SVG text."""
+        return self.circuit.draw(self, symbols=symbols, digits=digits)
+
+    def _repr_svg_(self):
+        if self._svg is None:
+            self._svg = self.draw()
+        return self._svg
+
+    def __repr__(self):
+        kind = "DC" if self.frequency is None else f"AC at {self.frequency:g} Hz"
+        ended = "complete" if self.complete else f"ended after stage {self.stage}"
+        return f"<zolmet.Result {kind} of {self.circuit.name}: {ended}, {len(self.boxes)} boxes>"
+
+
+class Sweep:
+    """A sweep's values: table is a NumPy structured array with the field
+    "frequency" (hertz) and one complex field per probe, named as the probe
+    ("v(3,2)"), NaN where a point's run ended early; the sweep indexes as
+    its table (sweep["v(3,2)"], sweep[0]) and numpy.asarray(sweep) is the
+    table. complete says for each point whether its run got through,
+    warnings names those that did not (after the reader's warnings), and
+    bode() draws the sweep."""
+
+    def __init__(self, data):
+        import numpy
+
+        self.probes = list(data.labels)
+        self.table = numpy.empty(len(data.freq), dtype=[("frequency", "f8")] + [(p, "c16") for p in self.probes])
+        self.table["frequency"] = data.freq
+        values = data.values
+        for i, probe in enumerate(self.probes):
+            self.table[probe] = values[:, i]
+        self.complete = data.complete
+        self.warnings = list(data.warnings)
+        self._data = data
+
+    def __getitem__(self, key):
+        return self.table[key]
+
+    def __len__(self):
+        return len(self.table)
+
+    def __iter__(self):
+        return iter(self.table)
+
+    def __array__(self, dtype=None):
+        return self.table if dtype is None else self.table.astype(dtype)
+
+    @property
+    def dtype(self):
+        return self.table.dtype
+
+    def bode(self):
+        """The Bode plot as SVG text: magnitude in dB above, phase in
+        degrees below, as `zolmet sweep --svg` draws it."""
+        return self._data.svg()
+
+    def _repr_svg_(self):
+        return self.bode()
+
+    def __repr__(self):
+        return f"<zolmet.Sweep of {', '.join(self.probes)}: {len(self)} points>"
