@@ -14,7 +14,6 @@
 #include "results/equivalents_text.h"
 #include "results/run_capture.h"
 #include "results/text.h"
-#include "results/working_parts.h"
 
 namespace zolmet {
 
@@ -75,10 +74,6 @@ int terminal_arg(const char* command, const char* circuit, const char* name, int
     return found.target;
 }
 
-std::string json_text(const nlohmann::ordered_json& document) {
-    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-}
-
 }  // namespace
 
 int thevenin_command(int argc, char** argv) {
@@ -105,7 +100,7 @@ int thevenin_command(int argc, char** argv) {
             *status = EXIT_PROBLEM;
             return "";
         }
-        return args.has("--json") ? json_text(thevenin_json(w, q, a, b))
+        return args.has("--json") ? thevenin_json(w, q, a, b)
                                   : thevenin_text(circuit, w, q, a, b, freq);
     });
 }
@@ -115,7 +110,7 @@ int superpose_command(int argc, char** argv) {
     if (!args_parse(argc, argv, superpose_options, &args)) return usage_error(superpose_usage);
     return working_command(argv, args, 1, superpose_usage, [&](const working& w, double freq, int*) -> std::string {
         std::vector<contribution> shares = contributions_of(w);
-        return args.has("--json") ? json_text(superpose_json(w, shares))
+        return args.has("--json") ? superpose_json(w, shares)
                                   : superpose_text(args.positional[0], w, shares, freq);
     });
 }

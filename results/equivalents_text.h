@@ -18,6 +18,17 @@ std::string thevenin_text(const char* circuit, const working& w, const equivalen
 std::string superpose_text(const char* circuit, const working& w, const std::vector<contribution>& shares,
                            double freq);
 
+// The same as JSON documents, each value in full precision: a number in DC,
+// { "re", "im" } in AC.
+// { "a", "b", "node_a", "node_b", "open_circuit_voltage", "impedance",
+// "short_circuit_current", "max_power_load", "max_power", "phasors",
+// "reasons" }: null where a value does not exist, its reason in "reasons"
+// under its key.
+std::string thevenin_json(const working& w, const equivalent& q, int a, int b);
+// { "contributions": [ { "source", "terminals", "currents" } ], "sum",
+// "solution" }: terminal voltages by terminal, element currents by element.
+std::string superpose_json(const working& w, const std::vector<contribution>& shares);
+
 }  // namespace zolmet
 
 #endif

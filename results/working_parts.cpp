@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "analysis/model/tables.h"
+#include "results/equivalents_text.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -80,6 +81,10 @@ json shares_json(const std::vector<cvalue>& node_voltages, const std::vector<bra
     return {{"terminals", terminals}, {"currents", currents}};
 }
 
+std::string document_text(const json& document) {
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 json cvalue_json(cvalue v, bool ac) {
@@ -109,14 +114,14 @@ json power_json(const working& w) {
 
 namespace zolmet {
 
-nlohmann::ordered_json thevenin_json(const working& w, const equivalent& q, int a, int b) {
+std::string thevenin_json(const working& w, const equivalent& q, int a, int b) {
     json reasons = json::object();
     if (!q.has_current) reasons["short_circuit_current"] = q.no_current;
     if (!q.has_load) {
         reasons["max_power_load"] = q.no_load;
         reasons["max_power"] = q.no_load;
     }
-    return {{"a", shown(term_xy[a])},
+    json document = {{"a", shown(term_xy[a])},
             {"b", shown(term_xy[b])},
             {"node_a", q.node_a},
             {"node_b", q.node_b},
@@ -127,9 +132,10 @@ nlohmann::ordered_json thevenin_json(const working& w, const equivalent& q, int 
             {"max_power", q.has_load ? json(q.power) : json(nullptr)},
             {"phasors", w.ac ? json(w.power.peak ? "peak" : "rms") : json(nullptr)},
             {"reasons", reasons}};
+    return document_text(document);
 }
 
-nlohmann::ordered_json superpose_json(const working& w, const std::vector<contribution>& shares) {
+std::string superpose_json(const working& w, const std::vector<contribution>& shares) {
     json contributions = json::array();
     for (std::size_t s = 0; s + 1 < shares.size(); s++) {
         json c = shares_json(shares[s].node_voltages, shares[s].branches, w.ac);
@@ -140,9 +146,9 @@ nlohmann::ordered_json superpose_json(const working& w, const std::vector<contri
     std::vector<cvalue> run_voltages(1, 0);
     run_voltages.insert(run_voltages.end(), w.node.solution.begin(), w.node.solution.end());
     run_voltages.resize(w.node.built ? std::max<int>(node_n, 1) : 0);
-    return {{"contributions", contributions},
-            {"sum", shares_json(shares.back().node_voltages, shares.back().branches, w.ac)},
-            {"solution", shares_json(run_voltages, w.branches, w.ac)}};
+    return document_text({{"contributions", contributions},
+                          {"sum", shares_json(shares.back().node_voltages, shares.back().branches, w.ac)},
+                          {"solution", shares_json(run_voltages, w.branches, w.ac)}});
 }
 
 }  // namespace zolmet
