@@ -30,6 +30,7 @@ int sweep_command(int argc, char** argv);
 int explain_command(int argc, char** argv);
 int thevenin_command(int argc, char** argv);
 int superpose_command(int argc, char** argv);
+int exercise_command(int argc, char** argv);
 
 }  // namespace zolmet
 

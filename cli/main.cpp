@@ -131,6 +131,21 @@ const command commands[] = {
      "as JSON. Exit status 1 when the run ends early.\n"
      "Example: zolmet superpose examples/divider.cir\n",
      superpose_command},
+    {"exercise", "-o DIR [--seed N] [--count K] [--level 1|2|3] [--ac FREQ]",
+     "a set of exercises with their solutions",
+     "Makes K circuits (10 by default, at most 99) a student can solve by hand\n"
+     "and writes them to the folder DIR (made when missing; files of the same\n"
+     "names are replaced): level 1 (the default) resistors in series and in\n"
+     "parallel with one source, level 2 two sources or a bridge (node or mesh\n"
+     "analysis), level 3 R, L and C at FREQ hertz (--ac FREQ, 1000 by default;\n"
+     "--ac alone means level 3). The same seed N (1 by default) gives the same\n"
+     "files. For each exercise NN (01, 02, ...): NN.cir, NN.svg (the drawing and\n"
+     "the question), NN.solution.svg (with the results and the answers) and\n"
+     "NN.report.txt (the report of its run); then sheet.pdf, a page for each\n"
+     "exercise, and solutions.pdf. Every circuit passes zolmet check and runs\n"
+     "without a message.\n"
+     "Example: zolmet exercise --seed 7 --level 2 -o week3\n",
+     exercise_command},
     {"open", "[NAME]", "open dialog; prints the host's command",
      "Shows the open dialog for a drawing, starting with NAME (or *.cir), and\n"
      "prints the script command the host would run. The dialog asks on the\n"
