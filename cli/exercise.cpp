@@ -26,9 +26,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<option_spec> exercise_options = {
-    {"--seed", true}, {"--count", true}, {"--level", true}, {"--ac", true}, {"-o", true}};
-const char* const exercise_usage =
-    "usage: zolmet exercise -o DIR [--seed N] [--count K] [--level 1|2|3] [--ac FREQ]";
+    {"-o", "DIR", "the folder of the exercises (made when missing;\nfiles of the same names are replaced)", true},
+    {"--seed", "N", "the same N (1 by default) gives the same files"},
+    {"--count", "K", "K exercises (10 by default, at most 99)"},
+    {"--level", "1|2|3",
+     "1 (the default) resistors in series and in\n"
+     "parallel with one source, 2 two sources or a\n"
+     "bridge (node or mesh analysis), 3 R, L and C\n"
+     "at FREQ hertz"},
+    {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\n--ac alone means level 3)"},
+};
 
 // Draws for one exercise before the set is given up: a sound circuit is
 // found within a few draws, so this many means something is wrong.
@@ -146,13 +153,11 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
            file_write(base + ".solution.svg", pages->solution);
 }
 
-}  // namespace
-
-int exercise_command(int argc, char** argv) {
+int exercise_run(int argc, char** argv) {
     parsed_args args;
     set_request request;
     if (!args_parse(argc, argv, exercise_options, &args) || !request_parse(args, &request))
-        return usage_error(exercise_usage);
+        return usage_error(argv[0]);
     std::error_code error;
     fs::create_directories(fs::path(request.folder), error);
     if (!fs::is_directory(fs::path(request.folder))) {
@@ -178,5 +183,17 @@ int exercise_command(int argc, char** argv) {
     written = pdf_file_write(request.folder + "/solutions.pdf", solutions) && written;
     return written ? EXIT_DONE : EXIT_PROBLEM;
 }
+
+}  // namespace
+
+const command exercise_command = {
+    "exercise", "", "a set of exercises with their solutions",
+    "Makes K circuits a student can solve by hand and writes them to the folder\n"
+    "DIR. For each exercise NN (01, 02, ...): NN.cir, NN.svg (the drawing and the\n"
+    "question), NN.solution.svg (with the results and the answers) and\n"
+    "NN.report.txt (the report of its run); then sheet.pdf, a page for each\n"
+    "exercise, and solutions.pdf. Every circuit passes zolmet check and runs\n"
+    "without a message.\n",
+    &exercise_options, "zolmet exercise --seed 7 --level 2 -o week3", exercise_run};
 
 }  // namespace zolmet

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "results/sweep_table.h"
 #include "tests/support.h"
 
 namespace {
@@ -300,6 +301,10 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
          "FROM and TO must be plain decimal numbers of hertz"},
         {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"},
          "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", " 10", "1000", "5", "--probe", "v(2,2)"},
+         "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "1000", " 5", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"},
          "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"},
@@ -348,7 +353,7 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find(problem)) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos,
-                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
+                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]"))
             << shown << ": " << r.err;
         EXPECT_EQ("", r.out) << shown;
         EXPECT_FALSE(fs::exists(dir + "/out.csv")) << shown;
@@ -388,6 +393,9 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]")) << help.out;
+    // The help says the limits the sweep holds to.
+    EXPECT_NE(std::string::npos, help.out.find("(2 to " + std::to_string(zolmet::SWEEP_POINTS_MAX) + ")"));
+    EXPECT_NE(std::string::npos, help.out.find("(at most " + std::to_string(zolmet::SWEEP_PROBES_MAX) + ";"));
 }
 
 // Names are the user's bytes: in the plot a control character is escaped

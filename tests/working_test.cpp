@@ -408,7 +408,7 @@ TEST(Explain, FilesAndUsage) {
     for (const auto& args : usage_errors) {
         tool_run run = run_tool(args, dir);
         EXPECT_EQ(2, run.status) << args.back();
-        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak]\n"))
+        EXPECT_NE(std::string::npos, run.err.find("usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak] [--force]\n"))
             << args.back() << ": " << run.err;
     }
     EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
@@ -421,7 +421,7 @@ TEST(Thevenin, RefusedTerminalsAndUsage) {
     file_write(dir + "/divider.cir", file_read(working_dir + "/divider.cir"));
     // R2 is in a part of its own, without a path to ground.
     file_write(dir + "/apart.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nR2 5,5 6,6 10\nG1 1,1\n");
-    const std::string usage = "usage: zolmet thevenin CIRCUIT A B [FREQ] [--json] [-o OUT] [--peak]\n";
+    const std::string usage = "usage: zolmet thevenin CIRCUIT A B [FREQ] [-o OUT] [--json] [--peak] [--force]\n";
     struct refused_case {
         std::vector<std::string> args;
         int status;
@@ -438,7 +438,7 @@ TEST(Thevenin, RefusedTerminalsAndUsage) {
         {{"thevenin", "apart.cir", "5,5", "1,2"}, 1, "zolmet thevenin: terminal 5,5 has no path to ground\n"},
         {{"thevenin", "missing.cir", "1,1", "2,1"}, 1, "ERROR: cannot open input file\n"},
         {{"superpose", "divider.cir", "--peak"}, 2,
-         "zolmet superpose: unknown option --peak\nusage: zolmet superpose CIRCUIT [FREQ] [--json] [-o OUT]\n"},
+         "zolmet superpose: unknown option --peak\nusage: zolmet superpose CIRCUIT [FREQ] [-o OUT] [--json] [--force]\n"},
     };
     for (const refused_case& c : cases) {
         tool_run run = run_tool(c.args, dir);
