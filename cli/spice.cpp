@@ -27,7 +27,8 @@ int spice_run(int argc, char** argv) {
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     // The run shows its boxes as an analysis does; the netlist needs its tables.
-    run_to_scratch(circuit, ac, freq, true);
+    scratch_run run = run_to_scratch(circuit, ac, freq, true);
+    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
