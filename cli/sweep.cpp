@@ -16,6 +16,7 @@
 #include "cli/streams.h"
 #include "plot/svg.h"
 #include "results/sweep_table.h"
+#include "sparse/sweep_solver.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -43,6 +44,7 @@ const std::vector<option_spec> sweep_options = {
      "neither --csv nor --svg is given)"},
     {"--svg", "PICTURE", "the Bode plot: magnitude in dB above, phase below"},
     {"--quiet", nullptr, "no progress line on standard error"},
+    {"--exact", nullptr, "each point by the AC report's own dense solvers"},
     force_option,
 };
 
@@ -61,6 +63,7 @@ struct sweep_settings {
     const char* svg;  // null: none
     bool quiet;
     bool force;
+    bool exact;  // every point by the report's own solvers, its bits
 };
 
 bool points_parse(const char* text, int* points) {
@@ -82,6 +85,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
     s->force = args.has("--force");
+    s->exact = args.has("--exact");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -211,8 +215,10 @@ int sweep_run(int argc, char** argv) {
 
     progress_line progress(!s.quiet);
     bool ended_early = false;
+    sweep_solver solver;
     for (int k = 0; k < s.points; k++) {
-        sweep_point point = sweep_point_solve(s.probes, freq[k]);
+        sweep_point point = s.exact ? sweep_point_solve(s.probes, freq[k])
+                                    : sweep_point_solve(s.probes, freq[k], [&](double f) { return solver.solve(f); });
         sweep_plot_add(&plot, point);
         if (point.reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;

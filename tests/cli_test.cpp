@@ -346,7 +346,8 @@ TEST(cli, json_results_beside_the_report) {
 TEST(cli, help_lines_fit_80_columns) {
     const std::vector<std::vector<std::string>> helps = {
         {"--help"},         {"dc", "--help"},    {"ac", "--help"},   {"draw", "--help"}, {"check", "--help"},
-        {"spice", "--help"}, {"sweep", "--help"}, {"explain", "--help"}, {"open", "--help"},
+        {"spice", "--help"}, {"sweep", "--help"}, {"explain", "--help"}, {"thevenin", "--help"},
+        {"superpose", "--help"}, {"open", "--help"},
         {"save", "--help"}};
     for (const auto& args : helps) {
         tool_run help = run_tool(args);
