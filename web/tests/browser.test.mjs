@@ -286,6 +286,43 @@ test('a student\'s 10k: a problem in the list, the text and the drawing until th
   assert.equal(await by('text-marks').locator('[data-severity]').count(), 0);
 });
 
+test('a short circuit: the status says what shorts what, its loop is marked; after the fix every section is open', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nW1 1,2 1,1\nR2 2,2 1,1 100\nG1 1,1\n');
+  await by('problems').locator('li[data-severity="error"]').waitFor();
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('ended early'));
+  assert.equal(await by('status').textContent(), 'DC: the run ended early: E1 is shorted by W1: the loop has no '
+    + 'resistance, so its current has no value; put a resistor in the loop or take W1 out.');
+  const problem = (name) => page.locator(`[data-testid="drawing"] g.element[data-element="${name}"]`).getAttribute('data-problem');
+  assert.deepEqual([await problem('E1'), await problem('W1'), await problem('R1')], ['error', 'error', null]);
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 0, 'the short circuit section is open');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-short-circuit.png') });
+
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n');
+  await by('problems').waitFor({ state: 'hidden' });
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage="+5.000000e+00"]').waitFor();
+  assert.equal(await by('status').textContent(), 'DC: the report is complete.');
+  const sections = page.locator('[data-testid="report"] details');
+  assert.ok(await sections.count() >= 10);
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 0,
+               'a run after one that ended early has its sections open');
+  await sections.first().locator('summary').click();
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="report"] details:not([open])'));
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 1, 'the one the student closed stays closed');
+});
+
+test('a circuit without ground: a problem of the whole description, and the status counts it', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 100\n');
+  const problem = by('problems').locator('li[data-severity="warning"]');
+  await problem.waitFor();
+  assert.equal(await problem.getAttribute('data-line'), '');
+  assert.match(await problem.textContent(), /no ground connection/);
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('1 problem'));
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
   await by('run-dc').click();
