@@ -33,7 +33,7 @@ long print_command(window_handle, unsigned message, std::uint16_t, const void* l
 // tool, so the tool runs its load and unload, as a loader would around a
 // host's use of the library.
 int run_as_host(decltype(&OPENFILE) dialog, int argc, char** argv) {
-    if (argc > 2) return usage_error(usage_all);
+    if (argc > 2) return usage_error(argv[0]);
     LIBMAIN();
     unsigned execute_message = register_window_message("TBM_EXECUTE");
     window_handle window = create_window(print_command, &execute_message);
@@ -45,10 +45,25 @@ int run_as_host(decltype(&OPENFILE) dialog, int argc, char** argv) {
     return stdout_close(result == 1 ? EXIT_DONE : EXIT_PROBLEM);
 }
 
+int open_run(int argc, char** argv) { return run_as_host(OPENFILE, argc, argv); }
+
+int save_run(int argc, char** argv) { return run_as_host(SAVEFILE, argc, argv); }
+
+const std::vector<option_spec> no_options;
+
+// What the dialog does; the same for both but for the dialog's name.
+#define DIALOG_DETAILS(WHICH)                                                      \
+    "Shows the " WHICH " dialog for a drawing, starting with NAME (or *.cir), and\n" \
+    "prints the script command the host would run. The dialog asks on the\n"      \
+    "terminal: type a file name and Enter; an empty line cancels. Exit status 0\n" \
+    "confirmed, 1 cancelled or refused.\n"
+
 }  // namespace
 
-int open_command(int argc, char** argv) { return run_as_host(OPENFILE, argc, argv); }
+const command open_command = {"open", "[NAME]", "open dialog; prints the host's command", DIALOG_DETAILS("open"),
+                              &no_options, "echo a.cir | zolmet open", open_run};
 
-int save_command(int argc, char** argv) { return run_as_host(SAVEFILE, argc, argv); }
+const command save_command = {"save", "[NAME]", "save dialog; prints the host's command", DIALOG_DETAILS("save"),
+                              &no_options, "echo a.cir | zolmet save", save_run};
 
 }  // namespace zolmet

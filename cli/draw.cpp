@@ -30,19 +30,27 @@ bool output_parse(const char* command, const parsed_args& args, picture_output* 
     return true;
 }
 
-}  // namespace
+const std::vector<option_spec> draw_options = {
+    {"--format", "svg|tikz|pdf",
+     "the picture's format, whatever PICTURE's name\n"
+     "(by its ending: .tex circuitikz, .pdf PDF,\n"
+     "anything else SVG)"},
+    standalone_option,
+    symbols_option,
+    force_option,
+};
 
-int draw_command(int argc, char** argv) {
+int draw_run(int argc, char** argv) {
     parsed_args args;
     drawing_options options;
     picture_output out;
-    if (!args_parse(argc, argv, {symbols_option, {"--format", true}, standalone_option, {"--force", false}}, &args) ||
+    if (!args_parse(argc, argv, draw_options, &args) ||
         args.positional.size() != 2 || !picture_options(argv[0], args.positional[0], args, &options) ||
         !output_parse(argv[0], args, &out))
-        return usage_error(usage_all);
+        return usage_error(argv[0]);
     const std::vector<output> outputs = {
         {"PICTURE", out.path, true, false, out.format == picture_format::pdf ? "the PDF " : "the picture "}};
-    if (!outputs_check(argv[0], args.positional[0], outputs, args.has("--force"), "", usage_all)) return EXIT_USAGE;
+    if (!outputs_check(argv[0], args.positional[0], outputs, args.has("--force"), "")) return EXIT_USAGE;
     if (out.format == picture_format::pdf && !pdf_possible(argv[0])) return EXIT_PROBLEM;
     // A description that cannot be read still gets its picture, which says so.
     int status = circuit_read(args.positional[0]) == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
@@ -50,5 +58,14 @@ int draw_command(int argc, char** argv) {
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
     return picture_write(argv[0], files[0], out, options, status);
 }
+
+}  // namespace
+
+const command draw_command = {
+    "draw", "CIRCUIT PICTURE", "picture of the circuit: SVG, LaTeX, PDF",
+    "Writes a picture of CIRCUIT, read and not analysed, to PICTURE (- for\n"
+    "standard output). Exit status 1 when the description cannot be read (the\n"
+    "picture then says so).\n",
+    &draw_options, "zolmet draw examples/divider.cir divider.tex --standalone", draw_run};
 
 }  // namespace zolmet

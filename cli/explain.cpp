@@ -13,20 +13,21 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> explain_options = {{"-o", true}, {"--peak", false}, {"--force", false}};
-const char* const explain_usage = "usage: zolmet explain CIRCUIT [FREQ] [-o OUT] [--peak]";
+const std::vector<option_spec> explain_options = {
+    {"-o", "OUT", "the working's file (- or without -o: standard\noutput)"},
+    {"--peak", nullptr, "AC phasors as amplitudes (S = V I*/2), not rms\nvalues (S = V I*)"},
+    force_option,
+};
 
-}  // namespace
-
-int explain_command(int argc, char** argv) {
+int explain_run(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
     if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(args, &freq))
-        return usage_error(explain_usage);
+        return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
-    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "", explain_usage)) return EXIT_USAGE;
+    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     scratch_run run = run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::vector<FILE*> files;
@@ -37,5 +38,19 @@ int explain_command(int argc, char** argv) {
     }
     return run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
 }
+
+}  // namespace
+
+const command explain_command = {
+    "explain", "CIRCUIT [FREQ]", "the worked solution, as on paper",
+    "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes its working\n"
+    "in UTF-8: both equation systems with every coefficient built up from the\n"
+    "elements (1/R1, j\u03c9C1, \u2212j/(\u03c9L1), +1; R2, j\u03c9L1, \u2212j/(\u03c9C1)), each\n"
+    "equation with names, then numbers, then summed; the solution; the branch\n"
+    "currents from the mesh currents; Kirchhoff's laws with their residuals;\n"
+    "every element's power and the balance. AC phasors are taken as rms values\n"
+    "(S = V I*), with --peak as amplitudes (S = V I*/2). Exit status 1 when the\n"
+    "run ends early (the working then stops where the run did and says so).\n",
+    &explain_options, "zolmet explain examples/divider.cir", explain_run};
 
 }  // namespace zolmet

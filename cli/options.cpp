@@ -60,7 +60,7 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
             std::fprintf(stderr, "zolmet %s: unknown option %s\n", argv[0], word);
             return false;
         }
-        if (!found->takes_value) {
+        if (found->value == nullptr) {
             args->options.emplace_back(word, nullptr);
             continue;
         }
@@ -73,20 +73,10 @@ bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, pa
     return true;
 }
 
-const char* const usage_all =
-    "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | zolmet draw CIRCUIT PICTURE"
-    " | zolmet check CIRCUIT [FREQ] | zolmet spice CIRCUIT [FREQ]"
-    " | zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... | zolmet open|save [NAME]"
-    " | zolmet --help | zolmet --version";
-
-int usage_error(const char* usage) {
-    std::fprintf(stderr, "%s\n", usage);
-    return EXIT_USAGE;
-}
-
 bool freq_parse(const char* text, double* freq) {
     const char* end = text;
-    *freq = value_of(text, &end);
+    if (std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    *freq = value_of(text, &end) + 0.0;  // -0 + 0 is +0
     return end != text && *end == '\0' && std::isfinite(*freq);
 }
 

@@ -9,9 +9,13 @@
 
 namespace zolmet {
 
+// An option as its command declares it, for the parser and for the usage
+// and help texts alike.
 struct option_spec {
-    const char* name;  // with its dashes: "--svg"
-    bool takes_value;  // "--svg PICTURE" takes one, "--force" none
+    const char* name;        // with its dashes: "--svg"
+    const char* value;       // its value as the usage names it ("PICTURE", "iec|ansi"); null: it takes none
+    const char* help;        // its lines in COMMAND --help, broken to fit beside the option's name
+    bool required = false;   // one of the command's arguments (the sweep's --probe WHAT...)
 };
 
 // A command's arguments: the positional ones in order and the options as
@@ -32,13 +36,12 @@ struct parsed_args {
 // returns false.
 bool args_parse(int argc, char** argv, const std::vector<option_spec>& known, parsed_args* args);
 
-// Writes the usage line(s) to stderr; returns EXIT_USAGE.
-int usage_error(const char* usage);
+// Writes the usage line of the command named command to stderr, or of
+// every command for null; returns EXIT_USAGE.
+int usage_error(const char* command);
 
-// The one-line usage of every command together.
-extern const char* const usage_all;
-
-// A frequency argument: a whole, finite decimal number.
+// A number argument: a whole, finite decimal number, without blanks before
+// or after it (as every number argument of the tool); -0 is 0.
 bool freq_parse(const char* text, double* freq);
 
 // FREQ of a command: a frequency in hertz, 0 or more. A text that is not

@@ -7,10 +7,16 @@
 
 #include <strings.h>
 
+#include "cli/command.h"
 #include "cli/options.h"
 #include "cli/streams.h"
 
 namespace zolmet {
+
+const option_spec force_option = {"--force", nullptr,
+                                  "overwrite an output that ends in .cir and\n"
+                                  "exists (refused, exit 2, without it: most\n"
+                                  "likely a description given in the wrong place)"};
 
 namespace {
 
@@ -31,13 +37,13 @@ bool exists(const char* path) {
 }  // namespace
 
 bool outputs_check(const char* command, const char* circuit, const std::vector<output>& outputs, bool force,
-                   const char* together, const char* usage) {
+                   const char* together) {
     const std::string description = as_file(circuit);
     for (const output& out : outputs) {
         if (out.path == nullptr || out.checked_by_run || !same_file(out.path, description.c_str())) continue;
         std::fprintf(stderr, "zolmet %s: %s is the circuit description %s\n", command,
                      is_stdout(out.path) ? "standard output" : out.path, circuit);
-        usage_error(usage);
+        usage_error(command);
         return false;
     }
     for (const output& out : outputs) {
@@ -54,7 +60,7 @@ bool outputs_check(const char* command, const char* circuit, const std::vector<o
             const char *a = outputs[k].path, *b = outputs[j].path;
             if (a == nullptr || b == nullptr || !same_file(a, b)) continue;
             std::fprintf(stderr, "zolmet %s: %s\n", command, together);
-            usage_error(usage);
+            usage_error(command);
             return false;
         }
     return true;

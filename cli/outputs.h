@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
+
 namespace zolmet {
+
+// --force: an output may replace an existing .cir file.
+extern const option_spec force_option;
 
 struct output {
     const char* role;  // as the messages name it: "REPORT", "PICTURE", "--json", "-o"
@@ -23,15 +28,15 @@ struct output {
 // message on stderr, for EXIT_USAGE:
 // - an output that is the description, through any spelling or link,
 //   standard output too: "zolmet COMMAND: PATH is the circuit description
-//   CIRCUIT" and the usage line;
+//   CIRCUIT" and the command's usage line;
 // - an output ending in .cir that exists, without force (most likely a
 //   description given in the wrong place): "zolmet COMMAND: ROLE PATH ends
 //   in .cir and exists: not overwritten (give --force to overwrite it)";
 // - two outputs in one file (standard output as "-" or by any name of the
 //   file behind it), where the last written would replace the others:
-//   "zolmet COMMAND: TOGETHER" and the usage line.
+//   "zolmet COMMAND: TOGETHER" and the command's usage line.
 bool outputs_check(const char* command, const char* circuit, const std::vector<output>& outputs, bool force,
-                   const char* together, const char* usage);
+                   const char* together);
 
 // Opens every output asked for ("-": standard output) and only then empties
 // them, so that an output that cannot be opened leaves the others as they

@@ -16,9 +16,16 @@
 
 namespace zolmet {
 
-const option_spec symbols_option = {"--symbols", true};
-const option_spec digits_option = {"--digits", true};
-const option_spec standalone_option = {"--standalone", false};
+const option_spec symbols_option = {"--symbols", "iec|ansi",
+                                    "ansi: zigzag resistors instead of the IEC\n"
+                                    "rectangles (circuitikz: american instead of\n"
+                                    "european)"};
+const option_spec digits_option = {"--digits", "N",
+                                   "the pictures' numbers to N significant digits\n"
+                                   "(1 to 15, 3 by default)"};
+const option_spec standalone_option = {"--standalone", nullptr,
+                                       "the circuitikz picture as a whole LaTeX\n"
+                                       "document (for pdflatex)"};
 
 namespace {
 
@@ -41,7 +48,8 @@ bool picture_options(const char* command, const char* circuit, const parsed_args
         char* end = nullptr;
         errno = 0;
         long n = std::strtol(digits, &end, 10);
-        if (end == digits || *end != '\0' || errno != 0 || n < 1 || n > 15) {
+        if (end == digits || *end != '\0' || errno != 0 || n < 1 || n > 15 ||
+            std::isspace(static_cast<unsigned char>(digits[0]))) {
             std::fprintf(stderr, "zolmet %s: --digits %s: give a whole number from 1 to 15\n", command, digits);
             return false;
         }

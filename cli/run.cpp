@@ -20,9 +20,23 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> run_options = {{"--force", false}, {"--json", true}, {"--svg", true},
-                                               {"--tikz", true}, {"--pdf", true}, standalone_option,
-                                               symbols_option, digits_option};
+const std::vector<option_spec> run_options = {
+    {"--json", "FILE",
+     "the results as one JSON document\n"
+     "(schema/results.schema.json); - for standard\n"
+     "output when REPORT is not -"},
+    {"--svg", "PICTURE",
+     "the circuit drawn with the run's results (node\n"
+     "voltages, branch currents, meshes; as far as the\n"
+     "run got) as SVG; - for standard output when no\n"
+     "other output is"},
+    {"--tikz", "FILE", "the same picture for LaTeX (circuitikz)"},
+    {"--pdf", "FILE", "the same picture as a PDF"},
+    standalone_option,
+    digits_option,
+    symbols_option,
+    force_option,
+};
 
 // The run's pictures, each option with its format.
 const char* const picture_flags[] = {"--svg", "--tikz", "--pdf"};
@@ -115,13 +129,13 @@ int run_main(int argc, char** argv, bool ac) {
     drawing_options picture;
     if (!args_parse(argc, argv, run_options, &args) || args.positional.size() != (ac ? 3u : 2u) ||
         !stdout_once(command, args) || !picture_options(command, args.positional[0], args, &picture))
-        return usage_error(usage_all);
+        return usage_error(command);
     const std::vector<output> outputs = run_outputs(args);
     if (!outputs_check(command, args.positional[0], outputs, args.has("--force"),
-                       "the report, the JSON results and the picture need a file each", usage_all))
+                       "the report, the JSON results and the picture need a file each"))
         return EXIT_USAGE;
     double freq = 0;
-    if (ac && !freq_arg(args.positional[2], &freq)) return usage_error(usage_all);
+    if (ac && !freq_arg(args.positional[2], &freq)) return usage_error(command);
     if (args.has("--pdf") && !pdf_possible(command)) return EXIT_PROBLEM;
     std::vector<FILE*> files;
     if (!outputs_open(command, std::vector<output>(outputs.begin() + 1, outputs.end()), &files)) return EXIT_PROBLEM;
@@ -137,10 +151,22 @@ int run_main(int argc, char** argv, bool ac) {
     return outcome;
 }
 
+int dc_run(int argc, char** argv) { return run_main(argc, argv, false); }
+
+int ac_run(int argc, char** argv) { return run_main(argc, argv, true); }
+
 }  // namespace
 
-int dc_command(int argc, char** argv) { return run_main(argc, argv, false); }
+const command dc_command = {
+    "dc", "CIRCUIT REPORT", "DC analysis of the description CIRCUIT",
+    "Writes the report of a DC analysis of CIRCUIT to REPORT (- for standard\n"
+    "output), and with the options its results and pictures too.\n",
+    &run_options, "zolmet dc examples/divider.cir divider.txt --json divider.json", dc_run};
 
-int ac_command(int argc, char** argv) { return run_main(argc, argv, true); }
+const command ac_command = {
+    "ac", "CIRCUIT REPORT FREQ", "AC analysis at FREQ hertz",
+    "Writes the report of an AC analysis of CIRCUIT at FREQ hertz to REPORT (- for\n"
+    "standard output), and with the options its results and pictures too.\n",
+    &run_options, "zolmet ac examples/divider.cir divider.txt 50 --json -", ac_run};
 
 }  // namespace zolmet

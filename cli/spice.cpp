@@ -13,18 +13,19 @@ namespace zolmet {
 
 namespace {
 
-const std::vector<option_spec> spice_options = {{"-o", true}, {"--force", false}};
+const std::vector<option_spec> spice_options = {
+    {"-o", "OUT", "the netlist's file (- or without -o: standard\noutput)"},
+    force_option,
+};
 
-}  // namespace
-
-int spice_command(int argc, char** argv) {
+int spice_run(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(usage_all);
+    if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
-    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "", usage_all)) return EXIT_USAGE;
+    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     // The run shows its boxes as an analysis does; the netlist needs its tables.
     run_to_scratch(circuit, ac, freq, true);
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
@@ -36,5 +37,14 @@ int spice_command(int argc, char** argv) {
     }
     return EXIT_DONE;
 }
+
+}  // namespace
+
+const command spice_command = {
+    "spice", "CIRCUIT [FREQ]", "the circuit as a SPICE netlist",
+    "Writes CIRCUIT as a SPICE netlist with a DC operating point (.op), or with\n"
+    "FREQ an AC analysis at FREQ hertz. Terminal x,y is node nx_y, ground node\n"
+    "0; each element follows a comment with its description line.\n",
+    &spice_options, "zolmet spice examples/divider.cir 50 -o divider.sp", spice_run};
 
 }  // namespace zolmet

@@ -16,23 +16,41 @@
 #include "cli/streams.h"
 #include "plot/svg.h"
 #include "results/sweep_table.h"
+#include "sparse/sweep_solver.h"
 #include "results/text.h"
 
 namespace zolmet {
 
 namespace {
 
-const char* const sweep_usage =
-    "usage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT... [--csv FILE] [--svg PICTURE] "
-    "[--quiet]";
-
 const std::vector<option_spec> sweep_options = {
-    {"--lin", false}, {"--probe", true}, {"--csv", true}, {"--svg", true}, {"--quiet", false}, {"--force", false},
+    {"--probe", "WHAT...",
+     "what to follow (at most 20; --probe may be\n"
+     "given more than once, or be followed by\n"
+     "several):\n"
+     "  v(x,y)   the voltage of terminal x,y\n"
+     "  v(NAME)  the voltage across element NAME, its\n"
+     "           first terminal against its second\n"
+     "  i(NAME)  the current of element NAME, from\n"
+     "           its first terminal to its second\n"
+     "quoted for the shell: --probe 'v(3,2)' 'i(R1)'",
+     true},
+    {"--lin", nullptr, "linear frequency spacing"},
+    {"--csv", "FILE",
+     "one row per frequency: the frequency, then for\n"
+     "each probe its real and imaginary parts,\n"
+     "magnitude, magnitude in dB and phase in degrees\n"
+     "(- for standard output, the default when\n"
+     "neither --csv nor --svg is given)"},
+    {"--svg", "PICTURE", "the Bode plot: magnitude in dB above, phase below"},
+    {"--quiet", nullptr, "no progress line on standard error"},
+    {"--exact", nullptr, "each point by the AC report's own dense solvers"},
+    force_option,
 };
 
 int usage_problem(const std::string& what) {
     std::fprintf(stderr, "zolmet sweep: %s\n", what.c_str());
-    return usage_error(sweep_usage);
+    return usage_error("sweep");
 }
 
 struct sweep_settings {
@@ -45,6 +63,7 @@ struct sweep_settings {
     const char* svg;  // null: none
     bool quiet;
     bool force;
+    bool exact;  // every point by the report's own solvers, its bits
 };
 
 bool points_parse(const char* text, int* points) {
@@ -60,12 +79,13 @@ std::vector<output> sweep_outputs(const sweep_settings& s) { return {{"--csv", s
 // with the problem named.
 int settings_parse(int argc, char** argv, sweep_settings* s) {
     parsed_args args;
-    if (!args_parse(argc, argv, sweep_options, &args)) return usage_error(sweep_usage);
+    if (!args_parse(argc, argv, sweep_options, &args)) return usage_error("sweep");
     if (args.positional.size() < 4) return usage_problem("CIRCUIT, FROM, TO and POINTS are needed");
     s->circuit = args.positional[0];
     s->log = !args.has("--lin");
     s->quiet = args.has("--quiet");
     s->force = args.has("--force");
+    s->exact = args.has("--exact");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
     if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
@@ -89,8 +109,7 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
         return usage_problem("the table and the plot cannot both go to standard output");
     // Writing over the description would destroy it; the table and the plot
     // in one file would be neither.
-    if (!outputs_check("sweep", s->circuit, sweep_outputs(*s), s->force, "the table and the plot need two files",
-                       sweep_usage))
+    if (!outputs_check("sweep", s->circuit, sweep_outputs(*s), s->force, "the table and the plot need two files"))
         return EXIT_USAGE;
     return EXIT_DONE;
 }
@@ -174,9 +193,7 @@ bool output_close(FILE* out, const char* path) {
     return written;
 }
 
-}  // namespace
-
-int sweep_command(int argc, char** argv) {
+int sweep_run(int argc, char** argv) {
     sweep_settings s;
     int status = settings_parse(argc, argv, &s);
     if (status != EXIT_DONE) return status;
@@ -195,8 +212,10 @@ int sweep_command(int argc, char** argv) {
 
     progress_line progress(!s.quiet);
     bool ended_early = false;
+    sweep_solver solver;
     for (int k = 0; k < s.points; k++) {
-        sweep_point point = sweep_point_solve(s.probes, freq[k]);
+        sweep_point point = s.exact ? sweep_point_solve(s.probes, freq[k])
+                                    : sweep_point_solve(s.probes, freq[k], [&](double f) { return solver.solve(f); });
         sweep_plot_add(&plot, point);
         if (point.reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;
@@ -216,5 +235,17 @@ int sweep_command(int argc, char** argv) {
     }
     return written && !ended_early ? EXIT_DONE : EXIT_PROBLEM;
 }
+
+}  // namespace
+
+const command sweep_command = {
+    "sweep", "CIRCUIT FROM TO POINTS", "AC sweep: CSV table and Bode plot",
+    "Runs the AC analysis of CIRCUIT at POINTS frequencies (2 to 10000) from FROM\n"
+    "to TO hertz, spaced evenly on a logarithmic scale (FROM above 0), or a linear\n"
+    "one with --lin, and follows each probe WHAT. Each value is the one the AC\n"
+    "report at that frequency prints. A frequency where the run ends early (a\n"
+    "system that cannot be solved there) leaves empty cells and a gap in the plot,\n"
+    "with a warning; the sweep goes on and exits with 1.\n",
+    &sweep_options, "zolmet sweep examples/filter.cir 10 1e5 50 --probe 'v(3,2)' 'i(R1)'", sweep_run};
 
 }  // namespace zolmet

@@ -41,6 +41,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/zolmet30.pc.in ${CMAKE_CURRENT_BINARY_D
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zolmet30.pc DESTINATION lib/pkgconfig)
 install(FILES ${PROJECT_SOURCE_DIR}/man/zolmet.1 DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/schema/results.schema.json DESTINATION share/zolmet)
+# The licence where a Debian system looks for a package's terms.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zolmet RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zolmet)

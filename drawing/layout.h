@@ -116,8 +116,8 @@ std::string svg_write(const drawing_layout& layout);
 std::string tikz_write(const drawing_layout& layout, bool standalone);
 
 // UTF-8 text as TeX input in ASCII alone: TeX's special characters and
-// the drawing's signs (Ω, µ, °, ∠) as commands, any other character as
-// its code.
+// the drawing's signs (Ω, µ, °, ∠) and the Latin-1 letters as commands,
+// any other character as its code.
 std::string tex_escaped(const std::string& utf8);
 
 // Width and height of a label's text lines (monospace advance).

@@ -39,6 +39,24 @@ unsigned code_point(const std::string& s, std::size_t& k) {
     return code;
 }
 
+// The Latin-1 letters as TeX's accents on their ASCII letters (one letter
+// wide, as the label was measured), or empty for those TeX's standard
+// fonts lack (eth, thorn).
+std::string latin1_letter(unsigned code) {
+    // From U+00C0: the accent command's character, then the base letter;
+    // "-" none, "*" a letter of its own (the base spells it).
+    static const char* const table[64] = {
+        "`A", "'A", "^A", "~A", "\"A", "rA", "*AE", "cC", "`E", "'E", "^E", "\"E", "`I", "'I", "^I", "\"I",
+        "-", "~N", "`O", "'O", "^O", "~O", "\"O", "-", "*O", "`U", "'U", "^U", "\"U", "'Y", "-", "*ss",
+        "`a", "'a", "^a", "~a", "\"a", "ra", "*ae", "cc", "`e", "'e", "^e", "\"e", "`i", "'i", "^i", "\"i",
+        "-", "~n", "`o", "'o", "^o", "~o", "\"o", "-", "*o", "`u", "'u", "^u", "\"u", "'y", "-", "\"y"};
+    std::string t = table[code - 0xC0];
+    if (t == "-") return "";
+    if (t[0] == '*') return "{\\" + t.substr(1) + "}";
+    std::string base = t.substr(1) == "i" ? "\\i" : t.substr(1);
+    return "{\\" + t.substr(0, 1) + "{" + base + "}}";
+}
+
 // A character as TeX input that means itself whatever the document's
 // encoding and fonts: ASCII only. The drawing's own signs become math;
 // any other character its code in angle brackets, so names stay apart.
@@ -65,7 +83,13 @@ std::string tex_char(unsigned code, unsigned next) {
     case 0x00B0: return "\\ensuremath{^\\circ}";
     case 0x2220: return "\\ensuremath{\\angle}";
     case 0x00B7: return "\\ensuremath{\\cdot}";
+    case 0x00D7: return "\\ensuremath{\\times}";
+    case 0x00F7: return "\\ensuremath{\\div}";
     default: break;
+    }
+    if (code >= 0xC0 && code <= 0xFF) {
+        std::string accented = latin1_letter(code);
+        if (!accented.empty()) return accented;
     }
     if (code < 0x80) {
         // No ligature with the next character: "--" (a dash), ",," (T1's low quotes).

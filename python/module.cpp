@@ -24,6 +24,7 @@
 #include "results/json_results.h"
 #include "results/run_capture.h"
 #include "results/sweep_table.h"
+#include "results/working_text.h"
 
 namespace py = pybind11;
 
@@ -108,6 +109,17 @@ run_result run_circuit(const std::string& bytes, const std::string& name, bool a
     run_result result{run.outcome, stage, py::bytes(run.report), {}, json};
     for (const captured_box& box : run.boxes) result.boxes.push_back(shown_text(box.text));
     return result;
+}
+
+// The working of a DC run (ac false) or an AC run at freq, as `zolmet
+// explain` writes it, with its name in the heading.
+std::string explain_circuit(const std::string& bytes, const std::string& name, bool ac, double freq, bool peak,
+                            bool wait) {
+    freq_check(ac, freq);
+    return tables_work(bytes, wait, [&](const char* path) {
+        run_to_scratch(path, ac, freq, false);
+        return explain_text(name.c_str(), working_of_last_run(peak), freq);
+    });
 }
 
 // The description read and not analysed, as `zolmet draw` reads it: its
@@ -269,6 +281,8 @@ PYBIND11_MODULE(_zolmet, m) {
         .def("svg", &sweep_data::svg);
 
     m.def("run", &run_circuit, py::arg("bytes"), py::arg("name"), py::arg("ac"), py::arg("freq"), py::arg("wait"));
+    m.def("explain", &explain_circuit, py::arg("bytes"), py::arg("name"), py::arg("ac"), py::arg("freq"),
+          py::arg("peak"), py::arg("wait"));
     m.def("read", &read_circuit, py::arg("bytes"), py::arg("name"));
     m.def("draw", &draw_circuit, py::arg("bytes"), py::arg("name"), py::arg("results"), py::arg("ac"), py::arg("freq"),
           py::arg("ansi"), py::arg("digits"), py::arg("wait"));

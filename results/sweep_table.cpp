@@ -62,10 +62,11 @@ sweep_value value_of(phasor v) {
 
 }  // namespace
 
-sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq) {
+sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq,
+                              const std::function<run_stage(double)>& solve) {
     sweep_point point{freq, STAGE_NONE, {}, {}};
     box_collection boxes(false);
-    point.reached = AC_sweep_solve(freq);
+    point.reached = solve(freq);
     for (const sweep_probe& p : probes) {
         phasor v;
         point.values.push_back(probe_value(p.found, point.reached, &v) ? value_of(v) : sweep_value{});

@@ -5,6 +5,7 @@
 #define ZOLMET_RESULTS_SWEEP_TABLE_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,11 @@ struct sweep_point {
     std::string problem;              // the last error of a point that ended early
 };
 
-// The prepared circuit solved at freq, with its probes' values; the boxes
-// of the point are kept apart (its problem is the last of them).
-sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq);
+// The prepared circuit solved at freq by `solve` (AC_sweep_solve, or a
+// solver that leaves what it leaves), with its probes' values; the boxes of
+// the point are kept apart (its problem is the last of them).
+sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq,
+                              const std::function<run_stage(double)>& solve = AC_sweep_solve);
 
 // The one warning of a point that ended early: its frequency, its problem
 // and the probes it leaves without a value.

@@ -123,6 +123,7 @@ TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
         {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "0"},
         {"ac", divider, "r.txt", "50", "--svg", "p.svg", "--digits", "16"},
         {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", "3x"},
+        {"dc", divider, "r.txt", "--svg", "p.svg", "--digits", " 3"},
         {"dc", divider, "r.txt", "--svg", "p.svg", "--symbols", "din"},
         {"dc", divider, "r.txt", "--svg"},
         {"draw", divider},

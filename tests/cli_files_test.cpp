@@ -123,10 +123,14 @@ struct path_case {
 TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
     const std::string swapped =
         " ends in .cir and exists: not overwritten (give --force to overwrite it)\n";
-    const std::string usage = run_tool({}).err;
-    const std::string is_it = " is the circuit description mine.cir\n" + usage;
-    const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n" + usage;
-    const std::string sweep_usage = run_tool({"sweep"}).err.substr(run_tool({"sweep"}).err.find("usage: "));
+    // The command's own usage line, as its usage errors end.
+    auto usage = [](const char* command) {
+        std::string err = run_tool({command}).err;
+        return err.substr(err.find("usage: "));
+    };
+    auto is_it = [&](const char* command) { return " is the circuit description mine.cir\n" + usage(command); };
+    const std::string need = "zolmet dc: the report, the JSON results and the picture need a file each\n" + usage("dc");
+    const std::string sweep_usage = usage("sweep");
     const path_case cases[] = {
         {"swapped arguments", "$Z dc report.txt mine.cir", 2, "zolmet dc: REPORT mine.cir" + swapped, true},
         {"swapped arguments, AC, upper case", "cp mine.cir MINE.CIR && $Z ac report.txt MINE.CIR 50", 2,
@@ -140,16 +144,16 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
         {"standard output through a link to the description",
          "ln -s mine.cir link.txt && $Z dc mine.cir - >>link.txt", 1,
          "ERROR: the report file is the input file\n", true},
-        {"draw's PICTURE", "$Z draw mine.cir mine.cir", 2, "zolmet draw: mine.cir" + is_it, true},
+        {"draw's PICTURE", "$Z draw mine.cir mine.cir", 2, "zolmet draw: mine.cir" + is_it("draw"), true},
         {"draw's PICTURE on standard output", "$Z draw mine.cir - >>mine.cir", 2,
-         "zolmet draw: standard output" + is_it, true},
+         "zolmet draw: standard output" + is_it("draw"), true},
         {"a run's --svg through a path", "$Z dc mine.cir report.txt --svg ./mine.cir", 2,
-         "zolmet dc: ./mine.cir" + is_it, true},
+         "zolmet dc: ./mine.cir" + is_it("dc"), true},
         {"a run's --json through a link", "ln -s mine.cir link.json && $Z ac mine.cir report.txt 50 --json link.json",
-         2, "zolmet ac: link.json" + is_it, true},
-        {"spice -o", "$Z spice mine.cir -o mine.cir", 2, "zolmet spice: mine.cir" + is_it, true},
+         2, "zolmet ac: link.json" + is_it("ac"), true},
+        {"spice -o", "$Z spice mine.cir -o mine.cir", 2, "zolmet spice: mine.cir" + is_it("spice"), true},
         {"check's findings on standard output", "$Z check mine.cir >>mine.cir", 2,
-         "zolmet check: standard output" + is_it, true},
+         "zolmet check: standard output" + is_it("check"), true},
         // The last output written would replace the others.
         {"the report and the JSON in one file", "$Z dc mine.cir report.txt --json report.txt", 2, need, true},
         {"the report and the picture in one file", "$Z dc mine.cir report.txt --svg ./report.txt", 2, need, true},
@@ -168,9 +172,9 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
          "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --csv - --svg p.svg >p.svg", 2,
          "zolmet sweep: the table and the plot need two files\n" + sweep_usage, true},
         {"draw's PICTURE through standard output", "$Z draw mine.cir /dev/stdout >>mine.cir", 2,
-         "zolmet draw: /dev/stdout" + is_it, true},
+         "zolmet draw: /dev/stdout" + is_it("draw"), true},
         {"spice's netlist through standard output", "$Z spice mine.cir -o /dev/stdout >>mine.cir", 2,
-         "zolmet spice: /dev/stdout" + is_it, true},
+         "zolmet spice: /dev/stdout" + is_it("spice"), true},
         {"the sweep's plot is the description", "$Z sweep mine.cir 10 1e5 5 --probe 'v(3,2)' --svg mine.cir", 2,
          "zolmet sweep: mine.cir is the circuit description mine.cir\n" + sweep_usage, true},
         // Every output that ends in .cir and exists is most likely a
@@ -188,7 +192,7 @@ TEST(cli_files, an_output_that_would_overwrite_a_description_is_refused) {
          "zolmet dc: --pdf MINE.CIR" + swapped, true},
         {"the circuitikz picture and the PDF in one file", "$Z dc mine.cir r.txt --tikz p --pdf ./p", 2, need, true},
         {"the picture is the description through --tikz", "$Z dc mine.cir r.txt --tikz ./mine.cir", 2,
-         "zolmet dc: ./mine.cir" + is_it, true},
+         "zolmet dc: ./mine.cir" + is_it("dc"), true},
         {"spice -o", "$Z spice \"$D\" -o mine.cir", 2, "zolmet spice: -o mine.cir" + swapped, true},
         {"spice -o --force", "$Z spice \"$D\" -o mine.cir --force", 0, x9, false},
         {"the sweep's --csv", "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv mine.cir", 2,

@@ -44,31 +44,41 @@ TEST(cli, run_that_ends_early_exits_1) {
 }
 
 // Each case fails before any run (no report file appears) with a usage
-// message of one line.
+// message of one line: the command's own when the command is known, else
+// every command's.
 TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
-    // The arguments, and the line that names an unknown word before the usage line.
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, ""},
-        {{"run", "circuit.cir", "report.txt"}, "zolmet: unknown command run\n"},
-        {{"DC", "circuit.cir", "report.txt"}, "zolmet: unknown command DC\n"},
-        {{"dc", "circuit.cir"}, ""},
-        {{"dc", "circuit.cir", "report.txt", "extra"}, ""},
-        {{"ac", "circuit.cir", "report.txt"}, ""},
-        {{"ac", "circuit.cir", "report.txt", "50", "extra"}, ""},
-        {{"--help", "extra"}, ""},
-        {{"--verbose"}, "zolmet: unknown option --verbose\n"},
+    const std::string every = "usage: zolmet dc CIRCUIT REPORT | zolmet ac CIRCUIT REPORT FREQ | ";
+    const std::string dc = "usage: zolmet dc CIRCUIT REPORT [--json FILE] [--svg PICTURE] ";
+    const std::string ac = "usage: zolmet ac CIRCUIT REPORT FREQ [--json FILE] [--svg PICTURE] ";
+    struct usage_case {
+        std::vector<std::string> args;
+        std::string named;  // the line that names an unknown word before the usage line
+        std::string usage;  // how the usage line begins
     };
-    for (const auto& [case_args, named] : cases) {
+    const std::vector<usage_case> cases = {
+        {{}, "", every},
+        {{"run", "circuit.cir", "report.txt"}, "zolmet: unknown command run\n", every},
+        {{"DC", "circuit.cir", "report.txt"}, "zolmet: unknown command DC\n", every},
+        {{"dc", "circuit.cir"}, "", dc},
+        {{"dc", "circuit.cir", "report.txt", "extra"}, "", dc},
+        {{"ac", "circuit.cir", "report.txt"}, "", ac},
+        {{"ac", "circuit.cir", "report.txt", "50", "extra"}, "", ac},
+        {{"check", "circuit.cir", "--format", "xml"}, "zolmet check: --format xml: give text or json\n",
+         "usage: zolmet check CIRCUIT [FREQ] [--format text|json]\n"},
+        {{"spice"}, "", "usage: zolmet spice CIRCUIT [FREQ] [-o OUT] [--force]\n"},
+        {{"open", "a", "b"}, "", "usage: zolmet open [NAME]\n"},
+        {{"--help", "extra"}, "", every},
+        {{"--verbose"}, "zolmet: unknown option --verbose\n", every},
+    };
+    for (const usage_case& c : cases) {
         std::string dir = scratch_dir();
         file_write(dir + "/circuit.cir", file_read(divider));
-        tool_run r = run_tool(case_args, dir);
+        tool_run r = run_tool(c.args, dir);
         std::string args;
-        for (const std::string& a : case_args) args += " '" + a + "'";
+        for (const std::string& a : c.args) args += " '" + a + "'";
         EXPECT_EQ(2, r.status) << args;
-        EXPECT_EQ(0u, r.err.rfind(named + "usage: zolmet ", 0)) << args << ": " << r.err;
-        EXPECT_EQ(r.err.size() - 1, r.err.find('\n', named.size())) << args << ": one usage line";
-        EXPECT_NE(std::string::npos, r.err.find("zolmet dc CIRCUIT REPORT")) << args;
-        EXPECT_NE(std::string::npos, r.err.find("zolmet ac CIRCUIT REPORT FREQ")) << args;
+        EXPECT_EQ(0u, r.err.rfind(c.named + c.usage, 0)) << args << ": " << r.err;
+        EXPECT_EQ(r.err.size() - 1, r.err.find('\n', c.named.size())) << args << ": one usage line";
         EXPECT_EQ("", r.out) << args;
         EXPECT_FALSE(fs::exists(dir + "/report.txt")) << args;
     }
@@ -87,6 +97,11 @@ TEST(cli, bad_frequency_is_named_before_the_usage_line) {
         {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
         {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
         {"-50", "zolmet: FREQ must not be negative: -50\n"},
+        // Blanks are refused before a number as after it, in every number
+        // argument of the tool.
+        {" 50", "zolmet: FREQ must be a plain decimal number of hertz:  50\n"},
+        {"50 ", "zolmet: FREQ must be a plain decimal number of hertz: 50 \n"},
+        {"\t5", "zolmet: FREQ must be a plain decimal number of hertz: \t5\n"},
     };
     for (const auto& [arg, message] : cases) {
         std::string dir = scratch_dir();
@@ -112,6 +127,64 @@ TEST(cli, command_help_and_unknown_options) {
     EXPECT_FALSE(fs::exists(dir + "/report.txt"));
 }
 
+// The words of a text, one blank between each: a usage line as it reads,
+// however it is broken.
+std::string words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::string word, words;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// A line of the manual page as it reads: its font changes left out, its
+// escaped dashes and blanks plain.
+std::string troff_plain(std::string line) {
+    for (const char* font : {"\\fB", "\\fI", "\\fR"})
+        for (std::size_t at; (at = line.find(font)) != std::string::npos;) line.erase(at, 3);
+    for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+    for (std::size_t at; (at = line.find("\\ ")) != std::string::npos;) line.erase(at, 1);
+    return line;
+}
+
+// The usage of each command comes from one place: `zolmet COMMAND --help`
+// begins with the usage line its usage errors print, every command of
+// `zolmet --help` has one, and the manual page's synopsis says the same,
+// command for command.
+TEST(cli, usage_help_and_manual_page_say_the_same) {
+    std::vector<std::string> names;
+    std::istringstream help(run_tool({"--help"}).out);
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("  zolmet ", 0) == 0 && line.rfind("  zolmet -", 0) != 0 && line.find("COMMAND") == std::string::npos)
+            names.push_back(line.substr(9, line.find(' ', 9) - 9));
+    ASSERT_GE(names.size(), 8u);
+
+    std::vector<std::string> synopsis;
+    std::istringstream man(file_read(ZOLMET_TEST_DIR "/../man/zolmet.1"));
+    bool in_synopsis = false;
+    for (std::string line; std::getline(man, line);) {
+        if (line.rfind(".SH", 0) == 0) in_synopsis = line == ".SH SYNOPSIS";
+        else if (in_synopsis && line.rfind("\\fBzolmet ", 0) == 0) synopsis.push_back(troff_plain(line));
+    }
+    ASSERT_EQ(names.size() + 1, synopsis.size());
+    EXPECT_EQ("zolmet --help | --version", synopsis.back());
+
+    for (std::size_t k = 0; k < names.size(); k++) {
+        SCOPED_TRACE(names[k]);
+        tool_run shown = run_tool({names[k], "--help"});
+        EXPECT_EQ(0, shown.status);
+        std::string usage = shown.out.substr(0, shown.out.find("\n\n"));
+        EXPECT_EQ("usage: " + synopsis[k], words_of(usage));
+        // A usage error (no arguments at all, or too many for open and save)
+        // ends in the same usage line, unbroken.
+        tool_run wrong = run_tool({names[k], "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
+        if (wrong.status != 2) wrong = run_tool({names[k]});
+        EXPECT_EQ(2, wrong.status);
+        EXPECT_EQ("usage: " + synopsis[k] + "\n", wrong.err.substr(wrong.err.rfind("usage: ")));
+        // --help among the arguments is the help, whatever they are.
+        EXPECT_EQ(shown.out, run_tool({names[k], "x.cir", "--help", "--bogus"}).out);
+    }
+}
+
 TEST(cli, frequency_is_any_finite_decimal_number) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"50", "50"}, {"0.5", "0.5"}, {"1e3", "1000"}, {"1E6", "1E+06"}, {".5", "0.5"}, {"+2", "2"}};
@@ -122,6 +195,17 @@ TEST(cli, frequency_is_any_finite_decimal_number) {
         EXPECT_NE(std::string::npos, file_read(dir + "/report.txt").find("*** AC ANALYSIS, FREQ=" + printed + "\n"))
             << arg;
     }
+}
+
+// -0 is the frequency 0, not a frequency with a sign: the same report,
+// messages and status as 0.
+TEST(cli, minus_zero_is_zero) {
+    std::string dir = scratch_dir();
+    tool_run zero = run_tool({"ac", divider, "-", "0"}, dir), minus = run_tool({"ac", divider, "-", "-0"}, dir);
+    EXPECT_NE(std::string::npos, zero.out.find("*** AC ANALYSIS, FREQ=0\n"));
+    EXPECT_EQ(zero.out, minus.out);
+    EXPECT_EQ(zero.err, minus.err);
+    EXPECT_EQ(zero.status, minus.status);
 }
 
 // "-" is the tool's standard output as it stands: what the shell has
@@ -231,7 +315,8 @@ TEST(cli, json_results_beside_the_report) {
 TEST(cli, help_lines_fit_80_columns) {
     const std::vector<std::vector<std::string>> helps = {
         {"--help"},         {"dc", "--help"},    {"ac", "--help"},   {"draw", "--help"}, {"check", "--help"},
-        {"spice", "--help"}, {"sweep", "--help"}, {"explain", "--help"}, {"open", "--help"},
+        {"spice", "--help"}, {"sweep", "--help"}, {"explain", "--help"}, {"thevenin", "--help"},
+        {"superpose", "--help"}, {"open", "--help"},
         {"save", "--help"}};
     for (const auto& args : helps) {
         tool_run help = run_tool(args);

@@ -397,7 +397,8 @@ TEST(drawing, tex_text_is_ascii_and_escaped) {
         {"<|>", "\\textless{}\\textbar{}\\textgreater{}"},
         {"--,,!`", "-{}-,{},!\\textasciigrave{}"},
         {"'\"", "\\textquotesingle{}\\textquotedbl{}"},
-        {"\u00e9\u2401", "\\textless{}E9\\textgreater{}\\textless{}2401\\textgreater{}"},
+        {"\u00e9\u2401", "{\\'{e}}\\textless{}2401\\textgreater{}"},
+        {"\u00ef\u00c5\u00df\u00d7\u00fe", "{\\\"{\\i}}{\\r{A}}{\\ss}\\ensuremath{\\times}\\textless{}FE\\textgreater{}"},
     };
     for (const auto& [text, tex] : cases) EXPECT_EQ(tex, zolmet::tex_escaped(text)) << text;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "results/sweep_table.h"
 #include "tests/support.h"
 
 namespace {
@@ -120,64 +121,69 @@ std::map<std::string, std::string> first_terminals(const std::string& descriptio
 
 // At each frequency of a linear sweep, every terminal's voltage and every
 // element's current as the sweep writes them, printed as the report prints
-// them, are the report's text; an element that runs against its branch has
-// the branch current with the other sign.
+// them, are the report's text, by the sweep's own solver and by the
+// report's (--exact); an element that runs against its branch has the
+// branch current with the other sign.
 TEST(sweep_cli, values_are_the_ac_reports_values) {
     for (const std::string& circuit :
          {golden_dir + "full_rlc.cir", golden_dir + "full_ladder.cir", divider}) {
-        const std::string& name = circuit;
-        std::string dir = scratch_dir();
-        const std::vector<std::string> freqs = {"50", "150", "250"};
-        std::vector<std::vector<listed_value>> nodes, branches;
-        for (const std::string& f : freqs) {
-            tool_run ac = run_tool({"ac", circuit, "-", f}, dir);
-            ASSERT_EQ(0, ac.status) << name;
-            nodes.push_back(listing(ac.out, "*** NODE VOLTAGES\n"));
-            branches.push_back(listing(ac.out, "*** BRANCH CURRENTS\n"));
-        }
-        // The probes: each terminal's voltage, each element's current.
-        args sweep_args = {"sweep", circuit, "50", "250", "3", "--lin", "--probe"};
-        std::vector<std::pair<std::string, int>> terminal_node, element_branch;
-        std::vector<int> element_sign;
-        std::map<std::string, std::string> first = first_terminals(file_read(circuit));
-        for (std::size_t n = 0; n < nodes[0].size(); n++)
-            for (const std::string& t : nodes[0][n].words) {
-                sweep_args.push_back("v(" + t + ")");
-                terminal_node.push_back({t, int(n)});
+        for (const char* solver : {"", "--exact"}) {
+            const std::string name = circuit + " " + solver;
+            std::string dir = scratch_dir();
+            const std::vector<std::string> freqs = {"50", "150", "250"};
+            std::vector<std::vector<listed_value>> nodes, branches;
+            for (const std::string& f : freqs) {
+                tool_run ac = run_tool({"ac", circuit, "-", f}, dir);
+                ASSERT_EQ(0, ac.status) << name;
+                nodes.push_back(listing(ac.out, "*** NODE VOLTAGES\n"));
+                branches.push_back(listing(ac.out, "*** BRANCH CURRENTS\n"));
             }
-        for (std::size_t b = 0; b < branches[0].size(); b++) {
-            const std::vector<std::string>& chain = branches[0][b].words;
-            for (std::size_t w = 1; w < chain.size(); w += 2) {
-                std::string element = chain[w];
-                std::string own =
-                    element.rfind("W_", 0) == 0 || element.rfind("R_", 0) == 0 ? element.substr(2) : element;
-                sweep_args.push_back("i(" + element + ")");
-                element_branch.push_back({element, int(b)});
-                element_sign.push_back(first[own] == chain[w - 1] ? +1 : -1);
+            // The probes: each terminal's voltage, each element's current.
+            args sweep_args = {"sweep", circuit, "50", "250", "3", "--lin"};
+            if (*solver != '\0') sweep_args.push_back(solver);
+            sweep_args.push_back("--probe");
+            std::vector<std::pair<std::string, int>> terminal_node, element_branch;
+            std::vector<int> element_sign;
+            std::map<std::string, std::string> first = first_terminals(file_read(circuit));
+            for (std::size_t n = 0; n < nodes[0].size(); n++)
+                for (const std::string& t : nodes[0][n].words) {
+                    sweep_args.push_back("v(" + t + ")");
+                    terminal_node.push_back({t, int(n)});
+                }
+            for (std::size_t b = 0; b < branches[0].size(); b++) {
+                const std::vector<std::string>& chain = branches[0][b].words;
+                for (std::size_t w = 1; w < chain.size(); w += 2) {
+                    std::string element = chain[w];
+                    std::string own =
+                        element.rfind("W_", 0) == 0 || element.rfind("R_", 0) == 0 ? element.substr(2) : element;
+                    sweep_args.push_back("i(" + element + ")");
+                    element_branch.push_back({element, int(b)});
+                    element_sign.push_back(first[own] == chain[w - 1] ? +1 : -1);
+                }
             }
-        }
-        tool_run sweep = run_tool(sweep_args, dir);
-        ASSERT_EQ(0, sweep.status) << name << ": " << sweep.err;
-        std::vector<csv_row> table = csv_parse(sweep.out);
-        ASSERT_EQ(4u, table.size()) << name;
-        for (std::size_t k = 0; k < freqs.size(); k++) {
-            EXPECT_EQ(freqs[k], table[k + 1][0]);
-            for (const auto& [t, n] : terminal_node) {
-                double re = column(table, "v(" + t + ") re (V)")[k],
-                       im = column(table, "v(" + t + ") im (V)")[k];
-                EXPECT_EQ(nodes[k][n].re, printed(re)) << name << " v(" << t << ") at " << freqs[k];
-                EXPECT_EQ(nodes[k][n].im, printed(im)) << name << " v(" << t << ") at " << freqs[k];
-            }
-            for (std::size_t e = 0; e < element_branch.size(); e++) {
-                const auto& [element, b] = element_branch[e];
-                double re = column(table, "i(" + element + ") re (A)")[k];
-                double im = column(table, "i(" + element + ") im (A)")[k];
-                const listed_value& listed = branches[k][b];
-                bool along = element_sign[e] == +1;
-                EXPECT_EQ(along ? listed.re : sign_flipped(listed.re), printed(re))
-                    << name << " i(" << element << ")";
-                EXPECT_EQ(along ? listed.im : sign_flipped(listed.im), printed(im))
-                    << name << " i(" << element << ")";
+            tool_run sweep = run_tool(sweep_args, dir);
+            ASSERT_EQ(0, sweep.status) << name << ": " << sweep.err;
+            std::vector<csv_row> table = csv_parse(sweep.out);
+            ASSERT_EQ(4u, table.size()) << name;
+            for (std::size_t k = 0; k < freqs.size(); k++) {
+                EXPECT_EQ(freqs[k], table[k + 1][0]);
+                for (const auto& [t, n] : terminal_node) {
+                    double re = column(table, "v(" + t + ") re (V)")[k],
+                           im = column(table, "v(" + t + ") im (V)")[k];
+                    EXPECT_EQ(nodes[k][n].re, printed(re)) << name << " v(" << t << ") at " << freqs[k];
+                    EXPECT_EQ(nodes[k][n].im, printed(im)) << name << " v(" << t << ") at " << freqs[k];
+                }
+                for (std::size_t e = 0; e < element_branch.size(); e++) {
+                    const auto& [element, b] = element_branch[e];
+                    double re = column(table, "i(" + element + ") re (A)")[k];
+                    double im = column(table, "i(" + element + ") im (A)")[k];
+                    const listed_value& listed = branches[k][b];
+                    bool along = element_sign[e] == +1;
+                    EXPECT_EQ(along ? listed.re : sign_flipped(listed.re), printed(re))
+                        << name << " i(" << element << ")";
+                    EXPECT_EQ(along ? listed.im : sign_flipped(listed.im), printed(im))
+                        << name << " i(" << element << ")";
+                }
             }
         }
     }
@@ -300,6 +306,10 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
          "FROM and TO must be plain decimal numbers of hertz"},
         {{"c.cir", "10", "inf", "5", "--probe", "v(2,2)"},
          "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", " 10", "1000", "5", "--probe", "v(2,2)"},
+         "FROM and TO must be plain decimal numbers of hertz"},
+        {{"c.cir", "10", "1000", " 5", "--probe", "v(2,2)"},
+         "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "1", "--probe", "v(2,2)"},
          "POINTS must be a whole number from 2 to 10000"},
         {{"c.cir", "10", "1000", "5.5", "--probe", "v(2,2)"},
@@ -348,7 +358,7 @@ TEST(sweep_cli, bad_arguments_exit_2_with_the_problem_named) {
         EXPECT_EQ(0u, r.err.find("zolmet sweep: ")) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find(problem)) << shown << ": " << r.err;
         EXPECT_NE(std::string::npos,
-                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS [--lin] --probe WHAT..."))
+                  r.err.find("\nusage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]"))
             << shown << ": " << r.err;
         EXPECT_EQ("", r.out) << shown;
         EXPECT_FALSE(fs::exists(dir + "/out.csv")) << shown;
@@ -388,6 +398,9 @@ TEST(sweep_cli, run_problems_exit_1) {
     tool_run help = run_tool({"sweep", "--help"}, dir);
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find("usage: zolmet sweep CIRCUIT FROM TO POINTS --probe WHAT... [--lin]")) << help.out;
+    // The help says the limits the sweep holds to.
+    EXPECT_NE(std::string::npos, help.out.find("(2 to " + std::to_string(zolmet::SWEEP_POINTS_MAX) + ")"));
+    EXPECT_NE(std::string::npos, help.out.find("(at most " + std::to_string(zolmet::SWEEP_PROBES_MAX) + ";"));
 }
 
 // Names are the user's bytes: in the plot a control character is escaped

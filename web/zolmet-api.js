@@ -6,6 +6,7 @@
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
+//   z.rules  // the reader's element kinds and limits, as the module holds them
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -50,6 +51,9 @@ export function frequency_of(text) {
 
 export async function loadZolmet() {
   const m = await createZolmetModule(await module_options());
+  // { kinds: [{ letter, title, unit, terminals, value: [read in DC, in AC],
+  // meter }], name_max, meter_name_max, terminal_max, value_max }.
+  const rules = JSON.parse(m.ccall('zolmet_rules', 'string', [], []));
   let queue = Promise.resolve();
 
   // Runs one call after every call asked for before it has ended.
@@ -136,7 +140,7 @@ export async function loadZolmet() {
     return JSON.parse(new TextDecoder().decode(output)).map((d) => {
       const first = d.line === null ? '' : (lines[d.line - 1] ?? '').trim().split(/[ \t]/)[0];
       const named = [...d.message.matchAll(/(\S+) \(line \d+\)/g)].map((m) => m[1]);
-      const element = /^[GWRCLEVA]/.test(first) ? first : null;
+      const element = rules.kinds.some((k) => k.letter === first[0]) ? first : null;
       return {
         line: d.line, column: d.column, severity: d.severity, code: d.code, message: d.message, element,
         elements: [...new Set([...(element ? [element] : []), ...named])],
@@ -146,5 +150,6 @@ export async function loadZolmet() {
 
   return {
     dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
+    rules,
   };
 }

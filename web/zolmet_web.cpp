@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "analysis/model/kinds.h"
+#include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "drawing/drawing.h"
 #include "platform/message_box.h"
@@ -78,4 +82,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char
     if (fp == nullptr) return 1;
     bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
     return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+}
+
+// The reader's rules as JSON, for the page to hold its own model to: each
+// element kind of the table with its letter, title, unit, terminals, whether
+// a DC and an AC run read its value and whether it is a meter, and the
+// longest name, meter name, terminal name and value text the reader stores.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zolmet_rules() {
+    static std::string text;
+    if (text.empty()) {
+        nlohmann::json kinds = nlohmann::json::array();
+        for (const zolmet::kind_rules& k : zolmet::KINDS)
+            kinds.push_back({{"letter", std::string(1, k.letter)},
+                             {"title", k.title},
+                             {"unit", k.unit},
+                             {"terminals", k.terminals},
+                             {"value", {k.valued[zolmet::ANAL_DC], k.valued[zolmet::ANAL_AC]}},
+                             {"meter", k.meter}});
+        // A meter is stored under its name with a prefix of two characters.
+        text = nlohmann::json{{"kinds", kinds},
+                              {"name_max", zolmet::ELEM_NAME - 1},
+                              {"meter_name_max", zolmet::ELEM_NAME - 3},
+                              {"terminal_max", zolmet::TERM_NAME - 1},
+                              {"value_max", zolmet::ELEM_VALUE - 1}}
+                   .dump();
+    }
+    return text.c_str();
 }

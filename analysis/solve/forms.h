@@ -37,6 +37,43 @@ inline void system_fprint(report_stream* fp, int n, phasor** a, const phasor* x)
 inline void source_value(int e, double* s) { *s = value_of(elem_value[e]); }
 inline void source_value(int e, phasor* s) { *s = phasor_of(elem_value[e]); }
 
+// Admittance of element e into *y; false for kinds without one.
+inline bool admittance(int e, double* y) {
+    if (elem_kind(e) != 'R') return false;
+    *y = 1 / value_of(elem_value[e]);
+    return true;
+}
+
+// The same of an element of kind k and value `value` at omega.
+inline bool admittance_of(char k, double value, phasor* y) {
+    switch (k) {
+    case 'R': *y = {1 / value, 0}; return true;
+    case 'C': *y = {0, value * omega}; return true;
+    case 'L': *y = {0, -1.0 / (value * omega)}; return true;
+    default: return false;
+    }
+}
+
+inline bool admittance(int e, phasor* y) { return admittance_of(elem_kind(e), value_of(elem_value[e]), y); }
+
+// Impedance of element e into *z; false for kinds without one (in DC an
+// inductor has none).
+inline bool impedance(int e, double* z) {
+    if (elem_kind(e) != 'R') return false;
+    *z = value_of(elem_value[e]);
+    return true;
+}
+
+inline bool impedance(int e, phasor* z) {
+    double value = value_of(elem_value[e]);
+    switch (elem_kind(e)) {
+    case 'R': *z = {value, 0}; return true;
+    case 'C': *z = {0, -1.0 / (value * omega)}; return true;
+    case 'L': *z = {0, value * omega}; return true;
+    default: return false;
+    }
+}
+
 inline int memory_refused() {
     show_problem(PROBLEM_NO_MEMORY, -1, "ERROR: insufficient memory for the equation system");
     return 1;

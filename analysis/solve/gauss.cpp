@@ -4,33 +4,17 @@
 #include <cmath>
 
 #include "analysis/solve/forms.h"
+#include "analysis/solve/phasor_elimination.h"
 #include "platform/message_box.h"
 
 namespace zolmet {
-
-namespace {
-
-double modulus2(phasor z) { return z.Re * z.Re + z.Im * z.Im; }
-
-phasor product(phasor p, phasor q) { return {p.Re * q.Re - p.Im * q.Im, p.Re * q.Im + p.Im * q.Re}; }
-
-// q / p, through the conjugate over the squared modulus.
-phasor quotient(phasor q, phasor p) {
-    double D = p.Re * p.Re + p.Im * p.Im;
-    return {(q.Re * p.Re + q.Im * p.Im) / D, (q.Im * p.Re - q.Re * p.Im) / D};
-}
 
 int cannot_solve() {
     show_problem(PROBLEM_CANNOT_SOLVE, -1, "ERROR: cannot solve the linear system");
     return 1;
 }
 
-// Besides being too small, a pivot whose magnitude (or squared modulus) has
-// overflowed cannot be divided by: the quotients would come out as 0 or
-// undefined instead of failing.
-bool pivot_usable(double magnitude, double threshold) {
-    return magnitude >= threshold && std::isfinite(magnitude);
-}
+namespace {
 
 // A solution that overflowed during elimination or back substitution is
 // no solution either.

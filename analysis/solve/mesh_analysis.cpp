@@ -8,24 +8,6 @@ namespace zolmet {
 
 namespace {
 
-// Impedance of element e into *z; false for kinds without one (in DC an
-// inductor has none).
-bool impedance(int e, double* z) {
-    if (elem_kind(e) != 'R') return false;
-    *z = value_of(elem_value[e]);
-    return true;
-}
-
-bool impedance(int e, phasor* z) {
-    double value = value_of(elem_value[e]);
-    switch (elem_kind(e)) {
-    case 'R': *z = {value, 0}; return true;
-    case 'C': *z = {0, -1.0 / (value * omega)}; return true;
-    case 'L': *z = {0, value * omega}; return true;
-    default: return false;
-    }
-}
-
 void scale(double& a, int sign) { a = sign * a; }
 void scale(phasor& a, int sign) {
     a.Re = sign * a.Re;

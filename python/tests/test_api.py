@@ -96,6 +96,38 @@ def test_run_that_ends_early_is_a_result_with_its_boxes():
     assert len(lc.branch_currents) == 2 and b"*** MESHES\n" in lc.report_bytes
 
 
+@pytest.mark.parametrize("circuit,freq", RUNS[::3], ids=RUN_IDS[::3])
+@pytest.mark.parametrize("peak", [False, True], ids=["rms", "peak"])
+def test_working_is_the_tools_explain(circuit, freq, peak):
+    r = run_of(circuit, freq)
+    args = ["explain", circuit, *([] if freq is None else [freq]), *(["--peak"] if peak else [])]
+    assert r.explain(peak=peak) == tool(*args)[1].decode()
+
+
+def test_systems_and_powers_are_the_runs():
+    c = zolmet.Circuit.read(os.path.join(EXAMPLES, "divider.cir"))
+    dc, ac = c.dc(), c.ac(50)
+    # 10 V over 470 parallel to the voltmeter's 1e6, and 220: the source
+    # delivers 10 V times its current.
+    upper = 1 / (1 / 470 + 1 / 1e6)
+    current = 10 / (upper + 220)
+    node = dc.node_system
+    assert node.unknowns == ("V1", "V2", "I_E1")
+    assert node.solution == pytest.approx([10, 10 * 220 / (upper + 220), -current], rel=1e-12)
+    assert dc.power.delivered == pytest.approx(10 * current, rel=1e-12) and dc.power.phasors is None
+    assert sum(e.power for e in dc.elements) == pytest.approx(0, abs=1e-15)
+    for r, kind in ((dc, float), (ac, complex)):
+        for system in (r.node_system, r.mesh_system):
+            assert system.matrix.dtype == kind and system.matrix.shape == (len(system.unknowns),) * 2
+            assert abs(system.matrix @ system.solution - system.rhs).max() < 1e-12
+    assert ac.mesh_system.unknowns == ("Im1", "Im2", "Im3") and ac.power.phasors == "rms"
+    r1 = next(e for e in ac.elements if e.name == "R1")
+    assert r1.power == pytest.approx(r1.voltage * r1.current.conjugate(), rel=1e-12)
+    ended = zolmet.Circuit(LC_LOOP, name="lc.cir").ac(LC_RESONANCE)
+    assert (ended.node_system, ended.mesh_system, ended.power) == (None, None, None)
+    assert ended.explain().endswith("\n\nThe run ended in the node analysis: there is no working past the topology.\n")
+
+
 @pytest.mark.parametrize("circuit", [c for c, _ in RUNS[::2]] + BAD)
 @pytest.mark.parametrize("freq", [None, "50"])
 def test_check_finds_what_the_tool_finds(circuit, freq):

@@ -26,6 +26,13 @@ def executed():
     return [cell for cell in nb.cells if cell.cell_type == "code"]
 
 
+def as_read_there(stem):
+    """The example circuit named as the notebook reads it, from its folder."""
+    c = zolmet.Circuit.read(os.path.join(TOP, "examples", stem + ".cir"))
+    c.name = "../../examples/" + stem + ".cir"
+    return c
+
+
 def outputs(cell, mime):
     return [o["data"][mime] for o in cell.outputs if "data" in o and mime in o["data"]]
 
@@ -37,13 +44,12 @@ def svg_root(text):
 
 
 def test_every_cell_runs_and_none_is_an_error(executed):
-    assert len(executed) == 6
+    assert len(executed) == 7
     assert [o for cell in executed for o in cell.outputs if o["output_type"] == "error"] == []
 
 
 def test_drawings_are_inline_svg_that_parses_and_the_packages(executed):
-    divider = zolmet.Circuit.read(os.path.join(TOP, "examples", "divider.cir"))
-    divider.name = "../../examples/divider.cir"
+    divider = as_read_there("divider")
     circuit, = outputs(executed[0], "image/svg+xml")
     assert circuit == divider.draw()
     svg_root(circuit)
@@ -52,9 +58,7 @@ def test_drawings_are_inline_svg_that_parses_and_the_packages(executed):
     # The AC drawing shows its results: a phasor with its angle sign.
     assert "∠" in "".join(svg_root(ac).itertext())
     bode, = outputs(executed[4], "image/svg+xml")
-    rlc = zolmet.Circuit.read(os.path.join(TOP, "examples", "filter.cir"))
-    rlc.name = "../../examples/filter.cir"
-    assert bode == rlc.sweep(10, 1e5, 201, ["v(C1)", "v(R1)", "v(L1)"]).bode()
+    assert bode == as_read_there("filter").sweep(10, 1e5, 201, ["v(C1)", "v(R1)", "v(L1)"]).bode()
     assert len(svg_root(bode).findall(f".//{SVG_NS}polyline")) + len(svg_root(bode).findall(f".//{SVG_NS}path")) >= 3
 
 
@@ -83,3 +87,9 @@ def test_resonance_peak_is_printed(executed):
     text = "".join(o.get("text", "") for o in executed[5].outputs)
     # 10**3.2 Hz, the point nearest 1.59 kHz: 1 / sqrt(1 + Q² (f/f0 - f0/f)²) = 0.99986.
     assert text == "1585 Hz: |v(R1)| = 0.9999 V\n"
+
+
+def test_working_shows_the_node_system_and_the_explanation(executed):
+    text = "".join(o.get("text", "") for o in executed[6].outputs)
+    assert text.startswith("('V1', 'V2', 'I_E1')\n[[")
+    assert text.endswith("\n\n" + as_read_there("divider").dc().explain() + "\n")

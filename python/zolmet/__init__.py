@@ -17,7 +17,7 @@ from collections import namedtuple as _namedtuple
 
 from . import _zolmet
 
-__all__ = ["Circuit", "Result", "Sweep", "Finding", "Element", "ElementResult",
+__all__ = ["Circuit", "Result", "Sweep", "Finding", "Element", "ElementResult", "System", "PowerBalance",
            "Error", "ReadError", "BusyError", "FrequencyError", "ProbeError", "SweepError"]
 
 # The failures, each a class of its own below zolmet.Error.
@@ -36,10 +36,19 @@ Finding = _namedtuple("Finding", "line column severity code message")
 # An element as the reader stores it (a meter under the name it becomes,
 # R_V2 or W_A1), its value as written (None without one) and its line.
 Element = _namedtuple("Element", "name kind terminals value line")
-# An element after a run: its voltage (first terminal against the second)
-# and current (first to second through it), None where the run did not get
-# them; float in DC, complex in AC.
-ElementResult = _namedtuple("ElementResult", "name kind terminals value line voltage current")
+# An element after a run: its voltage (first terminal against the second),
+# current (first to second through it) and the power it absorbs (DC: V I;
+# AC: the complex power V I*), None where the run did not get them; float
+# in DC, complex in AC.
+ElementResult = _namedtuple("ElementResult", "name kind terminals value line voltage current power")
+# One of a run's equation systems as the report lists it: the names of its
+# unknowns (V1, I_E1; Im1), matrix @ solution == rhs as NumPy arrays (float
+# in DC, complex in AC), and the JSON's entries with each coefficient's
+# terms (the elements it is built from).
+System = _namedtuple("System", "unknowns matrix rhs solution rows")
+# What the sources deliver, what the rest absorbs and their difference;
+# phasors "rms" or "peak" in AC (None in DC).
+PowerBalance = _namedtuple("PowerBalance", "delivered absorbed residual phasors")
 
 
 def _value(v):
@@ -47,6 +56,25 @@ def _value(v):
     if isinstance(v, dict):
         return complex(v["re"], v["im"])
     return v
+
+
+def _system(document, ac):
+    """A System of the JSON's "systems" entry, or None."""
+    import numpy
+
+    if document is None:
+        return None
+    n = len(document["unknowns"])
+    kind = complex if ac else float
+    matrix = numpy.zeros((n, n), dtype=kind)
+    rhs = numpy.zeros(n, dtype=kind)
+    for i, row in enumerate(document["rows"]):
+        for c in row["coefficients"]:
+            matrix[i, c["column"]] = _value(c["value"])
+        rhs[i] = _value(row["rhs"]["value"])
+    solution = numpy.array([numpy.nan if v is None else _value(v) for v in document["solution"] or [None] * n],
+                           dtype=kind)
+    return System(tuple(u["name"] for u in document["unknowns"]), matrix, rhs, solution, document["rows"])
 
 
 def _frequency(freq):
@@ -185,11 +213,41 @@ class Result:
 
     @property
     def elements(self):
-        """Every element with its voltage and current."""
+        """Every element with its voltage, current and power."""
         circuit = self.json["circuit"] or {"elements": []}
+        power = {p["element"]: _value(p["power"]) for p in (self.json["power"] or {"elements": []})["elements"]}
         return [ElementResult(e["name"], e["kind"], tuple(e["terminals"]), e["value"], e["line"],
-                              _value(e["voltage"]), _value(e["current"]))
+                              _value(e["voltage"]), _value(e["current"]), power.get(e["name"]))
                 for e in circuit["elements"]]
+
+    @property
+    def node_system(self):
+        """The modified node system (a System), None where the run did
+        not reach it."""
+        return _system(self.json["systems"]["node"], self.frequency is not None)
+
+    @property
+    def mesh_system(self):
+        """The mesh system (a System), None where the run did not reach it."""
+        return _system(self.json["systems"]["mesh"], self.frequency is not None)
+
+    @property
+    def power(self):
+        """The power balance (a PowerBalance), None where the run did not
+        reach the branch currents; each element's power is in elements."""
+        p = self.json["power"]
+        if p is None:
+            return None
+        return PowerBalance(_value(p["delivered"]), _value(p["absorbed"]), _value(p["residual"]), p["phasors"])
+
+    def explain(self, peak=False, *, wait=True):
+        """The worked solution as `zolmet explain` writes it: each equation
+        with the elements' names, with numbers and summed, the solutions,
+        Kirchhoff's laws and the powers (AC phasors as rms values, or as
+        amplitudes with peak). The run is made again for it."""
+        ac = self.frequency is not None
+        return _zolmet.explain(self.circuit.bytes, self.circuit.name, ac, self.frequency if ac else 0.0, bool(peak),
+                               wait)
 
     def draw(self, symbols="iec", digits=3):
         """The circuit drawn with this run's results, as SVG text."""

@@ -47,7 +47,7 @@ tree)
              include/zolmet/ZOLMET30.h include/zolmet/platform/window_messages.h \
              lib/cmake/zolmet/zolmetConfig.cmake lib/cmake/zolmet/zolmetConfigVersion.cmake \
              lib/cmake/zolmet/zolmetTargets.cmake lib/pkgconfig/zolmet30.pc \
-             share/man/man1/zolmet.1 share/zolmet/results.schema.json; do
+             share/man/man1/zolmet.1 share/zolmet/results.schema.json share/doc/zolmet/copyright; do
         [ -e "$p/$f" ] || fail "not installed: $f"
     done
     readelf -d "$p/lib/libzolmet30.so" | grep -q 'SONAME.*\[libzolmet30\.so\.3\]' ||
@@ -87,7 +87,7 @@ deb)
         fail "package fields: $(dpkg-deb -f "$deb" Package Version)"
     dpkg -x "$deb" "$scratch/root"
     for f in usr/lib/libzolmet30.so.3 usr/include/zolmet/ZOLMET30.h usr/lib/pkgconfig/zolmet30.pc \
-             usr/lib/cmake/zolmet/zolmetConfig.cmake usr/share/man/man1/zolmet.1; do
+             usr/lib/cmake/zolmet/zolmetConfig.cmake usr/share/man/man1/zolmet.1 usr/share/doc/zolmet/copyright; do
         [ -e "$scratch/root/$f" ] || fail "not in the package: $f"
     done
     tool_runs "$scratch/root/usr"

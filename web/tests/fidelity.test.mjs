@@ -14,6 +14,7 @@ const studio = process.env.ZOLMET_STUDIO;
 const golden = join(process.env.ZOLMET_TEST_DIR, 'golden');
 const examples = join(process.env.ZOLMET_TEST_DIR, '..', 'examples');
 const { loadZolmet } = await import(pathToFileURL(join(studio, 'zolmet-api.js')));
+const { KINDS, NAME_MAX, METER_NAME_MAX, VALUE_MAX } = await import(pathToFileURL(join(studio, 'circuit.js')));
 const z = await loadZolmet();
 
 // NAME.dc.out and NAME.ac-FREQ.out (the whole report) or .sections (some
@@ -116,4 +117,17 @@ test('the drawing: an empty editing grid, the reader\'s boxes, the DC results as
   }
   assert.equal(terminals, 5);
   await assert.rejects(z.draw(divider, { mode: 'transient' }), RangeError);
+});
+
+test('the page\'s element kinds and limits are the reader\'s', () => {
+  const { kinds, ...limits } = z.rules;
+  assert.deepEqual(Object.keys(KINDS).sort(), kinds.map((k) => k.letter).sort());
+  for (const k of kinds) {
+    assert.equal(KINDS[k.letter].title, k.title, k.letter);
+    // A value field for each kind whose value either run reads; a meter's
+    // is empty at first, as its value may be left out.
+    assert.equal(KINDS[k.letter].value !== null, k.value[0] || k.value[1], k.letter);
+    if (k.meter) assert.equal(KINDS[k.letter].value, '', k.letter);
+  }
+  assert.deepEqual([NAME_MAX, METER_NAME_MAX, VALUE_MAX], [limits.name_max, limits.meter_name_max, limits.value_max]);
 });
