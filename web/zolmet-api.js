@@ -6,6 +6,7 @@
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
+//   const { pieces, elements } = await z.read(cirText);  // the module's reading
 //   z.rules  // the reader's element kinds and limits, as the module holds them
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
@@ -20,6 +21,7 @@ const CIRCUIT_FILE = '/circuit.cir';
 const REPORT_FILE = '/report.txt';
 const PICTURE_FILE = '/drawing.svg';
 const FINDINGS_FILE = '/findings.json';
+const READING_FILE = '/reading.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
@@ -148,8 +150,15 @@ export async function loadZolmet() {
     });
   }
 
+  // The module's reading of a description (as an AC run reads it): { pieces:
+  // [{ line, column, first, element, refused }], elements: [{ name, line,
+  // terminals, value }] }, lines and columns from 1, element names as written.
+  function read(text) {
+    return JSON.parse(new TextDecoder().decode(run('zolmet_read', text, [], [], READING_FILE).output));
+  }
+
   return {
     dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
-    rules,
+    read: serialised(read), rules,
   };
 }

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/model/kinds.h"
+#include "analysis/model/places.h"
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "drawing/drawing.h"
@@ -81,6 +83,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char
     FILE* fp = std::fopen(file_out, "w");
     if (fp == nullptr) return 1;
     bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+}
+
+// The reader's reading of file_in (as an AC run reads it), written to
+// file_out as JSON: each piece of a line that holds tokens, in the file's
+// order, with its line, its column, its first token, the element stored
+// from it (its name as written; null for none) and whether the reader
+// refused it; and each stored element with its line, its terminals and its
+// value text (null without one); both empty when the reading failed (a
+// file that cannot be read, tables too small). Returns 0, or 1 when the file could not
+// be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_read(const char* file_in, const char* file_out) {
+    zolmet::set_box_presenter(present_to_page);
+    nlohmann::json pieces = nlohmann::json::array(), elements = nlohmann::json::array();
+    zolmet::circuit_read(file_in);
+    if (zolmet::last_run_stage() >= zolmet::STAGE_READ) {
+        for (const zolmet::piece_place& p : zolmet::piece_places)
+            pieces.push_back({{"line", p.line},
+                              {"column", p.column},
+                              {"first", p.token(0)},
+                              {"element", p.elem < 0 ? nlohmann::json(nullptr)
+                                                     : nlohmann::json(zolmet::elem_written_name(p.elem))},
+                              {"refused", p.refusal != zolmet::PROBLEM_NONE}});
+        for (int e = 0; e < zolmet::elem_n; e++) {
+            bool grounded = zolmet::rules_of(zolmet::elem_kind(e)).terminals == 1;
+            nlohmann::json terminals = {zolmet::term_xy[zolmet::elem_terms[0][e]]};
+            if (!grounded) terminals.push_back(zolmet::term_xy[zolmet::elem_terms[1][e]]);
+            elements.push_back({{"name", zolmet::elem_written_name(e)},
+                                {"line", zolmet::piece_places[zolmet::elem_piece[e]].line},
+                                {"terminals", terminals},
+                                {"value", zolmet::elem_has_value(e) ? nlohmann::json(zolmet::elem_value[e])
+                                                                     : nlohmann::json(nullptr)}});
+        }
+    }
+    std::string text = nlohmann::json{{"pieces", pieces}, {"elements", elements}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
     return (std::fclose(fp) != 0 || !written) ? 1 : 0;
 }
 

@@ -22,16 +22,23 @@ import {
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
 } from './files.js';
+import { cropped_svg, png_of, print_sheet_fill } from './sheet.js';
+import { share_link, shared_circuit } from './share.js';
 
 const GRID_DEFAULT = 9;
 const $ = (id) => document.getElementById(id);
 
 const stored = stored_load();
+// A circuit from a share link is shown first; the stored one stays stored
+// until the student edits the shared one (shared_text is then null).
+const shared = await shared_circuit(location.hash);
+let shared_text = shared && 'text' in shared ? shared.text : null;
 const store = store_create({
-  text: stored?.text ?? '',
+  text: shared_text ?? stored?.text ?? '',
   columns: stored?.columns ?? GRID_DEFAULT,
   rows: stored?.rows ?? GRID_DEFAULT,
   name: stored?.name ?? 'circuit.cir',
+  ...(shared_text !== null ? { name: 'shared.cir', ...grid_fitted(shared_text, GRID_DEFAULT) } : {}),
   selection: null,
   tool: 'select',
   pending: null,
@@ -48,7 +55,6 @@ try {
   status_show(`The analyser could not be loaded (${error.message}): serve this folder over http, as the README says.`);
   throw error;
 }
-let drawn_svg = '';  // the SVG on show, for the export
 let findings = [];  // the check's findings on the text on show
 let findings_ready = Promise.resolve();
 
@@ -159,7 +165,8 @@ async function run(mode) {
   }
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
   const readings = run_readings(result.report);
-  store.update({ run: { mode, freq, text: s.text, result, svg: result.svg, readings }, pinned: [] }, { record: false });
+  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, readings }, pinned: [] },
+               { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
@@ -218,13 +225,19 @@ function results_current(s) {
 
 let draw_ticket = 0;
 
+// The file's name as it is now in the legend, also after a rename since
+// the run (whose drawing is then made again, its boxes not shown twice).
+async function drawing_svg(s) {
+  const grid = { name: s.name, columns: s.columns, rows: s.rows };
+  if (!results_current(s)) return zolmet.draw(s.text, { mode: 'circuit', ...grid });
+  if (s.run.name === s.name) return s.run.svg;
+  return (await zolmet.drawn(s.run.text, { mode: s.run.mode, freq: s.run.freq ?? 0, ...grid })).svg;
+}
+
 async function drawing_render(s) {
   const ticket = ++draw_ticket;
-  const svg = results_current(s)
-    ? s.run.svg
-    : await zolmet.draw(s.text, { mode: 'circuit', name: s.name, columns: s.columns, rows: s.rows });
+  const svg = await drawing_svg(s);
   if (ticket !== draw_ticket) return;  // a newer drawing is on its way
-  drawn_svg = svg;
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
   picture.removeAttribute('width');
   picture.removeAttribute('height');
@@ -325,7 +338,7 @@ function tool_hint(s) {
 
 function render(s, previous) {
   const circuit_changed = s.text !== previous.text || s.columns !== previous.columns ||
-    s.rows !== previous.rows || s.run !== previous.run;
+    s.rows !== previous.rows || s.run !== previous.run || s.name !== previous.name;
   if ($('circuit-text').value !== s.text) $('circuit-text').value = s.text;
   if (circuit_changed) drawing_render(s);
   else marks_render(s);
@@ -344,8 +357,44 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show('The circuit has changed since the report: run it again for new results.');
+  if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
-    stored_save(s);
+    circuit_keep(s);
+}
+
+// The circuit kept by the browser; a shared one only once it is edited,
+// when the link's fragment goes too (a reload then shows the edit).
+function circuit_keep(s) {
+  if (shared_text !== null && s.text === shared_text) return;
+  if (shared_text !== null) history.replaceState(null, '', location.pathname + location.search);
+  shared_text = null;
+  stored_save(s);
+}
+
+// ---- paper, pictures and links
+
+// The print sheet is kept ready (a print from the browser's menu cannot
+// wait for a drawing): the drawing cropped to the circuit, with the
+// results when they are chosen and current.
+let print_ticket = 0;
+let print_svg = '';
+
+function print_results(s) {
+  return $('print-results').checked && results_current(s);
+}
+
+function print_sheet_update() {
+  const s = store.get();
+  print_sheet_fill($('print-sheet'), { title: s.name, svg: print_svg, report: print_results(s) ? $('report') : null });
+}
+
+async function print_refresh() {
+  const ticket = ++print_ticket;
+  const s = store.get();
+  const svg = await cropped_svg(zolmet, s, print_results(s));
+  if (ticket !== print_ticket) return;
+  print_svg = svg;
+  print_sheet_update();
 }
 
 store.subscribe(render);
@@ -392,10 +441,42 @@ $('save').addEventListener('click', () => {
   store.update({ name }, { record: false });
   download(name, store.get().text, 'text/plain');
 });
-$('export-svg').addEventListener('click', () => {
+function export_suffix(s, ending) {
+  return results_current(s) ? `-${s.run.mode}${ending}` : ending;
+}
+$('export-svg').addEventListener('click', async () => {
   const s = store.get();
-  const suffix = results_current(s) ? `-${s.run.mode}.svg` : '.svg';
-  download(export_name(s.name, suffix), drawn_svg, 'image/svg+xml');
+  download(export_name(s.name, export_suffix(s, '.svg')), await cropped_svg(zolmet, s, results_current(s)),
+           'image/svg+xml');
+});
+$('export-png').addEventListener('click', async () => {
+  const s = store.get();
+  try {
+    const png = await png_of(await cropped_svg(zolmet, s, results_current(s)));
+    download(export_name(s.name, export_suffix(s, '.png')), png, 'image/png');
+  } catch (error) {
+    status_show(`The PNG could not be made: ${error.message}.`);
+  }
+});
+$('print-results').addEventListener('change', print_refresh);
+window.addEventListener('beforeprint', print_sheet_update);
+$('print').addEventListener('click', async () => {
+  await print_refresh();
+  status_show('The print dialog saves a PDF too: choose "Save as PDF" as its printer.');
+  window.print();
+});
+$('share').addEventListener('click', async () => {
+  const link = await share_link(store.get().text, location.href);
+  const field = $('share-link');
+  field.value = link;
+  field.parentElement.hidden = false;
+  field.select();
+  try {
+    await navigator.clipboard.writeText(link);
+    status_show('The link to this circuit is copied: whoever opens it sees this circuit.');
+  } catch {
+    status_show('Copy the link below: whoever opens it sees this circuit.');
+  }
 });
 $('export-report').addEventListener('click', () => {
   const s = store.get();
@@ -527,5 +608,7 @@ document.addEventListener('keydown', (event) => {
 });
 
 render(store.get(), {});
-status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
+if (shared_text !== null) status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
+else if (shared) status_show(`The link's circuit could not be read (${shared.error}): here is ${stored ? 'your kept circuit' : 'an empty grid'}.`);
+else status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
 document.body.dataset.ready = 'true';

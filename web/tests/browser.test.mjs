@@ -8,74 +8,31 @@
 //   ZOLMET_TEST_DIR  the suite's tests/ folder (the tool's golden reports)
 //   ZOLMET_EXAMPLES  the examples/ folder
 //   ZOLMET_SHOTS     where the screenshots go
-//   CHROMIUM         the browser (default /usr/bin/chromium)
-// Exits 77 (skipped) when chromium or playwright-core is missing, except
-// in CI (CI=true), where a missing tool is a failure.
+// studio_server.mjs serves and opens the page (and skips without chromium).
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
-import http from 'node:http';
-import { extname, join, normalize } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { studio_page, studio_serve } from './studio_server.mjs';
 
 const env = process.env;
-const chromium_path = env.CHROMIUM || '/usr/bin/chromium';
 const golden = join(env.ZOLMET_TEST_DIR, 'golden');
 
-function tool_missing(what) {
-  console.log(`${what} is missing`);
-  process.exit(env.CI === 'true' ? 1 : 77);
-}
-
-if (!existsSync(chromium_path)) tool_missing(`chromium (${chromium_path})`);
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  tool_missing('playwright-core (npm ci in web/)');
-}
-
-// The studio folder served on the loopback address, as any static server would.
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const requests = [];
-const server = http.createServer(async (request, response) => {
-  const path = new URL(request.url, 'http://studio').pathname;
-  requests.push(path);
-  const file = normalize(join(env.ZOLMET_STUDIO, path.endsWith('/') ? `${path}index.html` : path));
-  try {
-    const body = await readFile(file);
-    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-let browser;
+let studio;
+let origin;
 let page;
 const page_errors = [];
 const outside_requests = [];
 
 before(async () => {
-  const as_root = typeof process.getuid === 'function' && process.getuid() === 0;
-  browser = await chromium.launch({ executablePath: chromium_path, args: as_root ? ['--no-sandbox'] : [] });
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
-  page = await context.newPage();
-  page.on('pageerror', (error) => page_errors.push(error.message));
-  page.on('request', (request) => {
-    if (!request.url().startsWith(origin) && !request.url().startsWith('data:') && !request.url().startsWith('blob:'))
-      outside_requests.push(request.url());
-  });
-  await page.goto(`${origin}/`);
-  await page.locator('body[data-ready="true"]').waitFor();
+  studio = await studio_serve();
+  ({ origin } = studio);
+  const context = await studio.browser.newContext({ viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  page = await studio_page(context, origin, { page_errors, outside_requests });
 });
 
 after(async () => {
-  await browser?.close();
-  server.close();
+  await studio?.close();
 });
 
 const by = (id) => page.getByTestId(id);
