@@ -28,7 +28,7 @@ struct command {
 
 // The commands, in the order `zolmet --help` lists them (cli/main.cpp).
 extern const command dc_command, ac_command, draw_command, check_command, spice_command, sweep_command,
-    explain_command, exercise_command, open_command, save_command;
+    explain_command, thevenin_command, superpose_command, exercise_command, open_command, save_command;
 extern const command* const commands[];
 extern const std::size_t command_count;
 

@@ -11,7 +11,7 @@ namespace zolmet {
 
 // The order of `zolmet --help` and of the usage line.
 const command* const commands[] = {&dc_command,    &ac_command,    &draw_command, &check_command,
-                                   &spice_command, &sweep_command, &explain_command, &exercise_command, &open_command, &save_command};
+                                   &spice_command, &sweep_command, &explain_command, &thevenin_command, &superpose_command, &exercise_command, &open_command, &save_command};
 const std::size_t command_count = sizeof commands / sizeof commands[0];
 
 namespace {

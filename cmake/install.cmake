@@ -8,6 +8,7 @@
 #   lib/pkgconfig/zolmet30.pc
 #   share/man/man1/zolmet.1
 #   share/zolmet/results.schema.json   the format of zolmet dc|ac --json
+#   share/zolmet/equivalents.schema.json  the format of zolmet thevenin|superpose --json
 # The libraries find each other through a relative run path, so the tree
 # works wherever it is unpacked; the tool loads neither (it carries what it
 # needs, see the top CMakeLists.txt).
@@ -40,7 +41,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zolmetConfig.cmake
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zolmet30.pc.in ${CMAKE_CURRENT_BINARY_DIR}/zolmet30.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zolmet30.pc DESTINATION lib/pkgconfig)
 install(FILES ${PROJECT_SOURCE_DIR}/man/zolmet.1 DESTINATION share/man/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/schema/results.schema.json DESTINATION share/zolmet)
+install(FILES ${PROJECT_SOURCE_DIR}/schema/results.schema.json ${PROJECT_SOURCE_DIR}/schema/equivalents.schema.json
+        DESTINATION share/zolmet)
 # The licence where a Debian system looks for a package's terms.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zolmet RENAME copyright)
 

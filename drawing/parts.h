@@ -4,6 +4,8 @@
 #ifndef ZOLMET_DRAWING_PARTS_H
 #define ZOLMET_DRAWING_PARTS_H
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,22 @@ struct layout_work {
     std::vector<int> terminal_of; // table index -> position in layout.terminals
 };
 
+// The text of a picture being written (SVG, circuitikz), in printf-style
+// pieces of at most 511 bytes each (numbers and fixed words only: names
+// and labels are appended as they are).
+class picture_text {
+public:
+    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char piece[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(piece, sizeof piece, format, args);
+        va_end(args);
+        text += piece;
+    }
+    std::string text;
+};
+
 point operator+(point a, point b);
 point operator-(point a, point b);
 point operator*(point a, double k);
@@ -60,10 +78,10 @@ int label_add(layout_work& work, std::vector<std::string> lines, const label_anc
 // the legend above all, and sets the extent.
 void labels_place(layout_work& work);
 
-// Table text as UTF-8 for the picture, one character for each byte, so
-// that different names stay different: bytes from 0x80 on read as Latin-1
-// (the description's own platform), control bytes as their pictures
-// (U+2400 on).
+// Table text as valid UTF-8 for the picture, read as every output of the
+// tool reads it (box_text_for_display: UTF-8 when it is, else each byte
+// from 0x80 on as Windows-1253, the description's own platform), control
+// bytes as their pictures (U+2400 on).
 std::string table_text(const char* text);
 
 }  // namespace zolmet

@@ -1,7 +1,6 @@
 // The circuitikz writer: turns a finished layout into a circuitikz picture
 // for LaTeX, the same places as the SVG, the symbols circuitikz's own.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "drawing/parts.h"
@@ -14,18 +13,9 @@ namespace {
 // units of type at 7.8 pt, as the label boxes were measured for.
 constexpr double CM = 0.025;
 
-class tex_text {
+class tex_text : public picture_text {
 public:
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char piece[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(piece, sizeof piece, format, args);
-        va_end(args);
-        text += piece;
-    }
     void at(point p) { add("(%.3f,%.3f)", p.x * CM, -p.y * CM); }
-    std::string text;
 };
 
 // The next code point of UTF-8 text at k (the drawing's texts are valid
@@ -225,9 +215,11 @@ std::string tikz_write(const drawing_layout& out, bool standalone) {
     tex.text += "% The circuit drawn by zolmet: circuitikz, with \\usepackage{circuitikz}.\n";
     if (standalone)
         tex.text += "\\documentclass[border=2mm]{standalone}\n\\usepackage{circuitikz}\n\\begin{document}\n";
+    // The IEC inductor is the row of arcs the SVG draws (circuitikz's
+    // american one), not the european style's filled box.
     tex.add("\\begin{circuitikz}[%s, line width=0.5pt,\n"
             "  zolmet label/.style={inner sep=0pt, font=\\ttfamily\\fontsize{7.8pt}{9.2pt}\\selectfont}]\n",
-            out.ansi ? "american" : "european");
+            out.ansi ? "american" : "european, american inductors");
     tex.text += "\\ctikzset{bipoles/length=1.1cm}\n\\definecolor{zolmetgrey}{RGB}{154,154,154}\n\\definecolor{zolmetred}{RGB}{208,0,0}\n";
     label_write(tex, out.labels[out.legend], "black", true);
     for (const grid_point& g : out.grid) {

@@ -3,7 +3,10 @@
 
 #include "results/working_parts.h"
 
+#include <algorithm>
+
 #include "analysis/model/tables.h"
+#include "results/equivalents_text.h"
 #include "results/text.h"
 
 namespace zolmet {
@@ -59,6 +62,29 @@ json system_json(const equations& s, bool ac) {
     return {{"unknowns", unknowns}, {"rows", rows}, {"solution", s.solved ? solution : json(nullptr)}};
 }
 
+json optional_json(bool has, cvalue v, bool ac) { return has ? cvalue_json(v, ac) : json(nullptr); }
+
+// The voltage of every terminal but the ground terminal (null without a
+// node) and the current of every element but the ground connections.
+json shares_json(const std::vector<cvalue>& node_voltages, const std::vector<branch_sum>& branches, bool ac) {
+    json terminals = json::object(), currents = json::object();
+    for (int t = 0; t < term_n; t++) {
+        if (std::string(term_xy[t]) == "_,_") continue;
+        int n = term_node[t];
+        bool known = n >= 0 && std::size_t(n) < node_voltages.size();
+        terminals[shown(term_xy[t])] = optional_json(known, known ? node_voltages[n] : 0, ac);
+    }
+    for (int e = 0; e < elem_n; e++)
+        if (elem_kind(e) != 'G')
+            currents[shown(elem_name[e])] =
+                optional_json(!branches.empty(), branches.empty() ? 0 : elem_current_of(e, branches), ac);
+    return {{"terminals", terminals}, {"currents", currents}};
+}
+
+std::string document_text(const json& document) {
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 json cvalue_json(cvalue v, bool ac) {
@@ -82,6 +108,47 @@ json power_json(const working& w) {
             {"absorbed", cvalue_json(p.absorbed, w.ac)},
             {"residual", cvalue_json(p.residual, w.ac)},
             {"phasors", w.ac ? json(p.peak ? "peak" : "rms") : json(nullptr)}};
+}
+
+}  // namespace zolmet
+
+namespace zolmet {
+
+std::string thevenin_json(const working& w, const equivalent& q, int a, int b) {
+    json reasons = json::object();
+    if (!q.has_current) reasons["short_circuit_current"] = q.no_current;
+    if (!q.has_load) {
+        reasons["max_power_load"] = q.no_load;
+        reasons["max_power"] = q.no_load;
+    }
+    json document = {{"a", shown(term_xy[a])},
+            {"b", shown(term_xy[b])},
+            {"node_a", q.node_a},
+            {"node_b", q.node_b},
+            {"open_circuit_voltage", cvalue_json(q.voltage, w.ac)},
+            {"impedance", cvalue_json(q.impedance, w.ac)},
+            {"short_circuit_current", optional_json(q.has_current, q.current, w.ac)},
+            {"max_power_load", optional_json(q.has_load, q.load, w.ac)},
+            {"max_power", q.has_load ? json(q.power) : json(nullptr)},
+            {"phasors", w.ac ? json(w.power.peak ? "peak" : "rms") : json(nullptr)},
+            {"reasons", reasons}};
+    return document_text(document);
+}
+
+std::string superpose_json(const working& w, const std::vector<contribution>& shares) {
+    json contributions = json::array();
+    for (std::size_t s = 0; s + 1 < shares.size(); s++) {
+        json c = shares_json(shares[s].node_voltages, shares[s].branches, w.ac);
+        contributions.push_back({{"source", shown(elem_name[shares[s].source])},
+                                 {"terminals", c["terminals"]},
+                                 {"currents", c["currents"]}});
+    }
+    std::vector<cvalue> run_voltages(1, 0);
+    run_voltages.insert(run_voltages.end(), w.node.solution.begin(), w.node.solution.end());
+    run_voltages.resize(w.node.built ? std::max<int>(node_n, 1) : 0);
+    return document_text({{"contributions", contributions},
+                          {"sum", shares_json(shares.back().node_voltages, shares.back().branches, w.ac)},
+                          {"solution", shares_json(run_voltages, w.branches, w.ac)}});
 }
 
 }  // namespace zolmet

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/topology/topology.h"
@@ -18,6 +19,7 @@ namespace {
 const char* const MINUS = "\xE2\x88\x92";
 
 std::string g6(double x) {
+    if (x == 0) x = 0;  // -0 is shown as 0
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.6g", x);
     std::string s = buffer;
@@ -26,30 +28,8 @@ std::string g6(double x) {
 
 bool starts_minus(const std::string& s) { return s.compare(0, 3, MINUS) == 0; }
 
-// Pieces joined by + and −: "a + b − c" (a piece that starts with a minus
-// sign gives its sign to the join; a leading + is dropped).
-std::string signed_join(const std::vector<std::string>& pieces) {
-    std::string out;
-    for (std::size_t i = 0; i < pieces.size(); i++) {
-        std::string p = pieces[i];
-        if (i == 0) {
-            out = p[0] == '+' ? p.substr(1) : p;
-        } else if (starts_minus(p)) {
-            out += " " + std::string(MINUS) + " " + p.substr(3);
-        } else {
-            out += " + " + (p[0] == '+' ? p.substr(1) : p);
-        }
-    }
-    return out.empty() ? "0" : out;
-}
-
 std::string name(int e) { return shown(elem_name[e]); }
 
-std::string node_terminals(int n) {
-    std::string s;
-    for_each_cell(node_terms[n], terms_next, [&](int c) { s += (s.empty() ? "" : " ") + shown(term_xy[terms_term[c]]); });
-    return s;
-}
 
 std::string mesh_branches(int l) {
     std::string s;
@@ -60,7 +40,7 @@ std::string mesh_branches(int l) {
 }
 
 std::string unknown_meaning(const unknown& u) {
-    if (u.node >= 0) return "the voltage of node " + std::to_string(u.node) + " (" + node_terminals(u.node) + ")";
+    if (u.node >= 0) return "the voltage of node " + std::to_string(u.node) + " (" + node_terminals_text(u.node) + ")";
     if (u.element >= 0) return "the current through " + name(u.element) + " from its first terminal to its second";
     return "the current of mesh " + std::to_string(u.mesh + 1) + " (" + mesh_branches(u.mesh) + ")";
 }
@@ -69,7 +49,7 @@ std::string unknown_meaning(const unknown& u) {
 std::string row_title(const equations& s, std::size_t i, bool node) {
     const unknown& u = s.unknowns[i];
     if (!node) return "Mesh " + std::to_string(u.mesh + 1) + " (" + mesh_branches(u.mesh) + "): the voltages round it add up to 0";
-    if (u.node >= 0) return "Node " + std::to_string(u.node) + " (" + node_terminals(u.node) + "): the currents that leave it add up to 0";
+    if (u.node >= 0) return "Node " + std::to_string(u.node) + " (" + node_terminals_text(u.node) + "): the currents that leave it add up to 0";
     return "Source " + name(u.element) + ": its first terminal less its second is its value";
 }
 
@@ -155,8 +135,8 @@ void power_print(std::string& out, const working& w) {
         out += " (P = V\xC2\xB7I)";
     out += "\n";
     for (const elem_power& x : p.elements) {
-        char k = elem_kind(x.element);
-        if (k == 'G' || k == 'W' || (k == 'L' && !w.ac)) continue;  // no voltage across: no power
+        // An element that joins its terminals has no voltage across it: no power.
+        if (rules_of(elem_kind(x.element)).zero_impedance[w.ac ? ANAL_AC : ANAL_DC]) continue;
         out += "  " + name(x.element) + ": ";
         if (!x.known) {
             out += "no path to ground, no voltage\n";
@@ -183,6 +163,31 @@ const char* ended_text(int stage) {
 
 }  // namespace
 
+std::string signed_join(const std::vector<std::string>& pieces) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); i++) {
+        std::string p = pieces[i];
+        if (i == 0) {
+            out = p[0] == '+' ? p.substr(1) : p;
+        } else if (starts_minus(p)) {
+            out += " " + std::string(MINUS) + " " + p.substr(3);
+        } else {
+            out += " + " + (p[0] == '+' ? p.substr(1) : p);
+        }
+    }
+    return out.empty() ? "0" : out;
+}
+
+std::string analysis_text(const working& w, double freq) {
+    return w.ac ? "AC analysis at " + g6(freq) + " Hz (\xCF\x89 = " + g6(w.omega) + " rad/s)" : "DC analysis";
+}
+
+std::string node_terminals_text(int n) {
+    std::string s;
+    for_each_cell(node_terms[n], terms_next, [&](int c) { s += (s.empty() ? "" : " ") + shown(term_xy[terms_term[c]]); });
+    return s;
+}
+
 std::string value_text(cvalue v) {
     if (v.imag() == 0) return g6(v.real());
     std::string im = g6(std::fabs(v.imag()));
@@ -191,8 +196,7 @@ std::string value_text(cvalue v) {
 }
 
 std::string explain_text(const char* circuit, const working& w, double freq) {
-    std::string out = "The working of " + shown(circuit) + ", ";
-    out += w.ac ? "AC analysis at " + g6(freq) + " Hz (\xCF\x89 = " + g6(w.omega) + " rad/s)\n" : "DC analysis\n";
+    std::string out = "The working of " + shown(circuit) + ", " + analysis_text(w, freq) + "\n";
     if (w.node.built) system_print(out, "Modified node analysis", w.node, true);
     if (w.mesh.built) {
         system_print(out, "Mesh analysis", w.mesh, false);

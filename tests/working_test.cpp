@@ -111,6 +111,30 @@ void expect_balances(const working& w, const std::string& what) {
             << what << " node " << line.node << " mesh " << line.mesh;
 }
 
+double largest_abs_branch(const std::vector<branch_sum>& branches) {
+    double m = 0;
+    for (const branch_sum& b : branches) m = std::max(m, std::abs(b.value));
+    return m;
+}
+
+// Each source's share added up is the run's own solution, within 1e-12 of
+// the largest node voltage or branch current.
+void expect_superposition(const working& w, const std::string& what) {
+    if (!w.mesh.solved) return;
+    std::vector<contribution> shares = contributions_of(w);
+    const contribution& sum = shares.back();
+    ASSERT_EQ(sum.source, -1) << what;
+    std::vector<cvalue> run_voltages(1, 0.0);
+    for (int n = 1; n < node_n; n++) run_voltages.push_back(w.node.solution[n - 1]);
+    ASSERT_EQ(sum.node_voltages.size(), run_voltages.size()) << what;
+    double vmax = largest_abs(run_voltages), imax = largest_abs_branch(w.branches);
+    for (std::size_t n = 0; n < run_voltages.size(); n++)
+        EXPECT_LE(std::abs(sum.node_voltages[n] - run_voltages[n]), 1e-12 * vmax) << what << " node " << n;
+    ASSERT_EQ(sum.branches.size(), w.branches.size()) << what;
+    for (std::size_t b = 0; b < w.branches.size(); b++)
+        EXPECT_LE(std::abs(sum.branches[b].value - w.branches[b].value), 1e-12 * imax) << what << " branch " << b;
+}
+
 // Checks the run's working; true when the run went to its end.
 bool check_run(const std::string& path, double freq, const std::string& what) {
     working w = run_watched(path, freq);
@@ -124,6 +148,7 @@ bool check_run(const std::string& path, double freq, const std::string& what) {
         if (next < listed.size()) expect_system(w.mesh, listed[next++], what + " mesh");
     }
     expect_balances(w, what);
+    expect_superposition(w, what);
     return w.power.built;
 }
 
@@ -189,6 +214,93 @@ TEST(Working, SystemsEqualTheListedOnesOnRandomCircuits) {
     EXPECT_GT(complete, 80);  // most runs reach the laws, so the balances are checked
 }
 
+int terminal_named(const std::string& name) {
+    for (int t = 0; t < term_n; t++)
+        if (name == term_xy[t]) return t;
+    return -1;
+}
+
+// The equivalent between terminals a and b of the circuit at path, from
+// the run's own working; false when either has no node or both one.
+bool equivalent_between(const std::string& path, double freq, const std::string& a, const std::string& b,
+                        equivalent* q) {
+    working w = run_watched(path, freq);
+    int ta = terminal_named(a), tb = terminal_named(b);
+    if (ta < 0 || tb < 0 || term_node[ta] < 0 || term_node[tb] < 0 || term_node[ta] == term_node[tb]) return false;
+    return equivalent_of(w.node, term_node[ta], term_node[tb], anal == ANAL_AC, false, q);
+}
+
+// What the equivalent predicts, checked by solving another circuit: a
+// resistor R99 of r from A to B carries V_AB / (Z_th + r) from A to B, on
+// random circuits and terminals in DC and AC; and the short-circuit
+// current is V_AB / Z_th.
+TEST(Thevenin, PredictsTheCurrentOfALoad) {
+    std::string dir = scratch_dir();
+    std::mt19937 random(7);
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 60; seed++) {
+        std::string circuit = random_circuit(seed), path = dir + "/random.cir", loaded = dir + "/loaded.cir";
+        file_write(path, circuit);
+        std::string a = std::to_string(1 + random() % 4) + ",2", b = random() % 3 == 0 ? "1,1" : std::to_string(2 + random() % 4) + ",2";
+        double r = std::pow(10.0, 1 + random() % 40 / 10.0);
+        file_write(loaded, circuit + "R99 " + a + " " + b + " " + std::to_string(r) + "\n");
+        for (double freq : {DC, 50.0 + seed}) {
+            equivalent q;
+            if (!equivalent_between(path, freq, a, b, &q)) continue;
+            working w = run_watched(loaded, freq);
+            if (!w.mesh.solved) continue;
+            int load = elem_n - 1;
+            for (int e = 0; e < elem_n; e++)
+                if (std::string(elem_name[e]) == "R99") load = e;
+            cvalue predicted = q.voltage / (q.impedance + cvalue(std::stod(std::to_string(r)), 0));
+            cvalue current = elem_current_of(load, w.branches);
+            EXPECT_LE(std::abs(current - predicted), 1e-8 * std::abs(predicted) + 1e-15)
+                << "seed " << seed << " " << a << " " << b << " f " << freq << ": " << current << " " << predicted;
+            if (q.has_current) {
+                EXPECT_LE(std::abs(q.current - q.voltage / q.impedance), 1e-8 * std::abs(q.current) + 1e-15) << seed;
+            }
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, 40);  // most pairs have two nodes and most runs end well
+}
+
+// Textbook cases with closed forms: an unbalanced Wheatstone bridge seen
+// from its detector's terminals, and an RL at one frequency seen across L.
+TEST(Thevenin, TextbookClosedForms) {
+    std::string dir = scratch_dir();
+    // 12 V over R1 = 1k, R2 = 2k (left arm) and R3 = 3k, R4 = 4k (right arm):
+    // V_AB = 12 (2/3 - 4/7), Z_th = 1k || 2k + 3k || 4k.
+    file_write(dir + "/bridge.cir",
+               "E1 1,2 1,1 12\nW1 1,2 2,3\nR1 2,3 2,2 1000\nR2 2,2 2,1 2000\nW2 2,3 3,3\nR3 3,3 3,2 3000\n"
+               "R4 3,2 3,1 4000\nW3 1,1 2,1\nW4 2,1 3,1\nG1 1,1\n");
+    equivalent q;
+    ASSERT_TRUE(equivalent_between(dir + "/bridge.cir", DC, "2,2", "3,2", &q));
+    double v = 12 * (2.0 / 3 - 4.0 / 7), z = 1000.0 * 2000 / 3000 + 3000.0 * 4000 / 7000;
+    EXPECT_NEAR(q.voltage.real(), v, 1e-12 * std::abs(v));
+    EXPECT_NEAR(q.impedance.real(), z, 1e-12 * z);
+    ASSERT_TRUE(q.has_current && q.has_load);
+    EXPECT_NEAR(q.current.real(), v / z, 1e-12 * std::abs(v / z));
+    EXPECT_NEAR(q.power, v * v / (4 * z), 1e-12 * v * v / z);
+    // 1 V over R1 = 100 ohm and L1 = 0.1 H at omega = 1000 rad/s, seen across L1:
+    // V_AB = jwL / (R + jwL), Z_th = R jwL / (R + jwL), I_sc = 1 / R.
+    file_write(dir + "/rl.cir", "E1 1,2 1,1 1\nR1 1,2 2,2 100\nL1 2,2 2,1 0.1\nW1 2,1 1,1\nG1 1,1\n");
+    ASSERT_TRUE(equivalent_between(dir + "/rl.cir", 1000 / (2 * M_PI), "2,2", "2,1", &q));
+    cvalue jwl(0, 100), r(100, 0);
+    EXPECT_LE(std::abs(q.voltage - jwl / (r + jwl)), 1e-12);
+    EXPECT_LE(std::abs(q.impedance - r * jwl / (r + jwl)), 1e-10);
+    ASSERT_TRUE(q.has_current && q.has_load);
+    EXPECT_LE(std::abs(q.current - 1.0 / r), 1e-14);
+    EXPECT_LE(std::abs(q.load - std::conj(r * jwl / (r + jwl))), 1e-10);
+    EXPECT_NEAR(q.power, 0.5 / (4 * 50), 1e-15);  // |V_AB|^2 = 1/2, Re Z_th = 50
+    // An ideal source across A and B: no Norton form and no largest power.
+    ASSERT_TRUE(equivalent_between(dir + "/rl.cir", DC, "1,2", "1,1", &q));
+    EXPECT_EQ(q.voltage, cvalue(1));
+    EXPECT_EQ(q.impedance, cvalue(0));
+    EXPECT_FALSE(q.has_current);
+    EXPECT_FALSE(q.has_load);
+}
+
 std::string terms_text(const entry& x) {
     std::string s;
     for (const term& t : x.terms) s += (s.empty() ? "" : " ") + t.as;
@@ -226,7 +338,10 @@ const std::string working_dir = ZOLMET_TEST_DIR "/working";
 
 // The worked solutions, checked by hand: the divider (10 V over 1 kilohm
 // and 4 kilohms: V2 = 8 V, 2 mA, 4 mW and 16 mW) and an RC low-pass at
-// omega = 1000 rad/s (V2 = 1/(1 + j) V, S_R1 = 0.5 mW, S_C1 = -j0.5 mVA).
+// omega = 1000 rad/s (V2 = 1/(1 + j) V, S_R1 = 0.5 mW, S_C1 = -j0.5 mVA;
+// across C1 Z_th = 500 - j500 ohm, I_sc = 1 mA, P_max = 0.25 mW); two
+// sources of 10 V and 5 V on one node through 1 kilohm each, 1 kilohm to
+// ground (V2 = 10/3 + 5/3 = 5 V, Z_th = 1k/3, I_sc = 15 mA, P_max = 18.75 mW).
 TEST(Explain, WorkedSolutionsAsOnPaper) {
     struct golden_case {
         std::vector<std::string> args;
@@ -234,6 +349,9 @@ TEST(Explain, WorkedSolutionsAsOnPaper) {
     } cases[] = {
         {{"explain", "divider.cir"}, "divider.dc.explain"},
         {{"explain", "rc.cir", "159.15494309189535"}, "rc.ac-159.15494309189535.explain"},
+        {{"thevenin", "two_sources.cir", "2,2", "2,1"}, "two_sources.dc.thevenin"},
+        {{"thevenin", "rc.cir", "2,2", "2,1", "159.15494309189535"}, "rc.ac-159.15494309189535.thevenin"},
+        {{"superpose", "two_sources.cir"}, "two_sources.dc.superpose"},
     };
     for (const golden_case& c : cases) {
         tool_run run = run_tool(c.args, working_dir);
@@ -294,6 +412,45 @@ TEST(Explain, FilesAndUsage) {
             << args.back() << ": " << run.err;
     }
     EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
+}
+
+// Terminals the equivalent cannot be taken between, and usage errors: the
+// status and the first line of standard error.
+TEST(Thevenin, RefusedTerminalsAndUsage) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/divider.cir", file_read(working_dir + "/divider.cir"));
+    // R2 is in a part of its own, without a path to ground.
+    file_write(dir + "/apart.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nR2 5,5 6,6 10\nG1 1,1\n");
+    const std::string usage = "usage: zolmet thevenin CIRCUIT A B [FREQ] [-o OUT] [--json] [--peak] [--force]\n";
+    struct refused_case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"thevenin", "divider.cir", "9,9", "2,1"}, 2, "zolmet thevenin: divider.cir has no terminal 9,9\n" + usage},
+        {{"thevenin", "divider.cir", "2,2", "R1"}, 2, "zolmet thevenin: divider.cir has no terminal R1\n" + usage},
+        {{"thevenin", "divider.cir", "2,2", "2,2"}, 2, "zolmet thevenin: A and B are the same terminal 2,2\n" + usage},
+        {{"thevenin", "divider.cir", "2,2"}, 2, usage},
+        {{"thevenin", "divider.cir", "2,2", "2,1", "50", "60"}, 2, usage},
+        {{"thevenin", "divider.cir", "2,2", "2,1", "--probe"}, 2, "zolmet thevenin: unknown option --probe\n" + usage},
+        {{"thevenin", "divider.cir", "1,1", "2,1"}, 1,
+         "zolmet thevenin: A and B are on one node (node 0): between them is a short\n"},
+        {{"thevenin", "apart.cir", "5,5", "1,2"}, 1, "zolmet thevenin: terminal 5,5 has no path to ground\n"},
+        {{"thevenin", "missing.cir", "1,1", "2,1"}, 1, "ERROR: cannot open input file\n"},
+        {{"superpose", "divider.cir", "--peak"}, 2,
+         "zolmet superpose: unknown option --peak\nusage: zolmet superpose CIRCUIT [FREQ] [-o OUT] [--json] [--force]\n"},
+    };
+    for (const refused_case& c : cases) {
+        tool_run run = run_tool(c.args, dir);
+        EXPECT_EQ(c.status, run.status) << c.args[2];
+        EXPECT_EQ(c.err, run.err) << c.args[2];
+        EXPECT_EQ("", run.out) << c.args[2];
+    }
+    // -o writes what standard output shows, --json the same values in JSON.
+    EXPECT_EQ(0, run_tool({"thevenin", "divider.cir", "2,2", "2,1", "-o", "t.txt"}, dir).status);
+    EXPECT_EQ(run_tool({"thevenin", "divider.cir", "2,2", "2,1"}, dir).out, file_read(dir + "/t.txt"));
+    tool_run json = run_tool({"thevenin", "divider.cir", "2,2", "2,1", "--json"}, dir);
+    EXPECT_NE(std::string::npos, json.out.find("\"open_circuit_voltage\": 8.0,\n  \"impedance\": 800.0,\n")) << json.out;
 }
 
 }  // namespace

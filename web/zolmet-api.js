@@ -6,6 +6,8 @@
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
+//   const { pieces, elements } = await z.read(cirText);  // the module's reading
+//   z.rules  // the reader's element kinds and limits, as the module holds them
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
@@ -19,6 +21,7 @@ const CIRCUIT_FILE = '/circuit.cir';
 const REPORT_FILE = '/report.txt';
 const PICTURE_FILE = '/drawing.svg';
 const FINDINGS_FILE = '/findings.json';
+const READING_FILE = '/reading.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
@@ -50,6 +53,9 @@ export function frequency_of(text) {
 
 export async function loadZolmet() {
   const m = await createZolmetModule(await module_options());
+  // { kinds: [{ letter, title, unit, terminals, value: [read in DC, in AC],
+  // meter }], name_max, meter_name_max, terminal_max, value_max }.
+  const rules = JSON.parse(m.ccall('zolmet_rules', 'string', [], []));
   let queue = Promise.resolve();
 
   // Runs one call after every call asked for before it has ended.
@@ -136,7 +142,7 @@ export async function loadZolmet() {
     return JSON.parse(new TextDecoder().decode(output)).map((d) => {
       const first = d.line === null ? '' : (lines[d.line - 1] ?? '').trim().split(/[ \t]/)[0];
       const named = [...d.message.matchAll(/(\S+) \(line \d+\)/g)].map((m) => m[1]);
-      const element = /^[GWRCLEVA]/.test(first) ? first : null;
+      const element = rules.kinds.some((k) => k.letter === first[0]) ? first : null;
       return {
         line: d.line, column: d.column, severity: d.severity, code: d.code, message: d.message, element,
         elements: [...new Set([...(element ? [element] : []), ...named])],
@@ -144,7 +150,15 @@ export async function loadZolmet() {
     });
   }
 
+  // The module's reading of a description (as an AC run reads it): { pieces:
+  // [{ line, column, first, element, refused }], elements: [{ name, line,
+  // terminals, value }] }, lines and columns from 1, element names as written.
+  function read(text) {
+    return JSON.parse(new TextDecoder().decode(run('zolmet_read', text, [], [], READING_FILE).output));
+  }
+
   return {
     dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
+    read: serialised(read), rules,
   };
 }

@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "analysis/model/kinds.h"
+#include "analysis/model/places.h"
+#include "analysis/model/reader.h"
+#include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "drawing/drawing.h"
 #include "platform/message_box.h"
@@ -78,4 +84,69 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char
     if (fp == nullptr) return 1;
     bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
     return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+}
+
+// The reader's reading of file_in (as an AC run reads it), written to
+// file_out as JSON: each piece of a line that holds tokens, in the file's
+// order, with its line, its column, its first token, the element stored
+// from it (its name as written; null for none) and whether the reader
+// refused it; and each stored element with its line, its terminals and its
+// value text (null without one); both empty when the reading failed (a
+// file that cannot be read, tables too small). Returns 0, or 1 when the file could not
+// be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_read(const char* file_in, const char* file_out) {
+    zolmet::set_box_presenter(present_to_page);
+    nlohmann::json pieces = nlohmann::json::array(), elements = nlohmann::json::array();
+    zolmet::circuit_read(file_in);
+    if (zolmet::last_run_stage() >= zolmet::STAGE_READ) {
+        for (const zolmet::piece_place& p : zolmet::piece_places)
+            pieces.push_back({{"line", p.line},
+                              {"column", p.column},
+                              {"first", p.token(0)},
+                              {"element", p.elem < 0 ? nlohmann::json(nullptr)
+                                                     : nlohmann::json(zolmet::elem_written_name(p.elem))},
+                              {"refused", p.refusal != zolmet::PROBLEM_NONE}});
+        for (int e = 0; e < zolmet::elem_n; e++) {
+            bool grounded = zolmet::rules_of(zolmet::elem_kind(e)).terminals == 1;
+            nlohmann::json terminals = {zolmet::term_xy[zolmet::elem_terms[0][e]]};
+            if (!grounded) terminals.push_back(zolmet::term_xy[zolmet::elem_terms[1][e]]);
+            elements.push_back({{"name", zolmet::elem_written_name(e)},
+                                {"line", zolmet::piece_places[zolmet::elem_piece[e]].line},
+                                {"terminals", terminals},
+                                {"value", zolmet::elem_has_value(e) ? nlohmann::json(zolmet::elem_value[e])
+                                                                     : nlohmann::json(nullptr)}});
+        }
+    }
+    std::string text = nlohmann::json{{"pieces", pieces}, {"elements", elements}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+}
+
+// The reader's rules as JSON, for the page to hold its own model to: each
+// element kind of the table with its letter, title, unit, terminals, whether
+// a DC and an AC run read its value and whether it is a meter, and the
+// longest name, meter name, terminal name and value text the reader stores.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zolmet_rules() {
+    static std::string text;
+    if (text.empty()) {
+        nlohmann::json kinds = nlohmann::json::array();
+        for (const zolmet::kind_rules& k : zolmet::KINDS)
+            kinds.push_back({{"letter", std::string(1, k.letter)},
+                             {"title", k.title},
+                             {"unit", k.unit},
+                             {"terminals", k.terminals},
+                             {"value", {k.valued[zolmet::ANAL_DC], k.valued[zolmet::ANAL_AC]}},
+                             {"meter", k.meter}});
+        // A meter is stored under its name with a prefix of two characters.
+        text = nlohmann::json{{"kinds", kinds},
+                              {"name_max", zolmet::ELEM_NAME - 1},
+                              {"meter_name_max", zolmet::ELEM_NAME - 3},
+                              {"terminal_max", zolmet::TERM_NAME - 1},
+                              {"value_max", zolmet::ELEM_VALUE - 1}}
+                   .dump();
+    }
+    return text.c_str();
 }

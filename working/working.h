@@ -129,6 +129,38 @@ struct working {
 };
 working working_of_last_run(bool peak);
 
+// The Thevenin and Norton equivalents between the nodes of two terminals,
+// from the node system of the last run (its matrix, with other right-hand
+// sides). A value that does not exist is absent (false) with its reason.
+struct equivalent {
+    int node_a, node_b;
+    cvalue voltage;              // open circuit, V_A - V_B: the run's own solution
+    std::vector<cvalue> tested;  // the node system's solution with the sources 0 and 1 A into A, out of B
+    cvalue impedance;            // V_A - V_B of that solution
+    bool has_current = false;    // the short-circuit current (Norton)
+    cvalue current;              // through a wire from A to B, its one more unknown
+    std::string no_current;      // why there is none
+    bool has_load = false;       // the load that takes the most power
+    cvalue load;                 // R_th in DC, Z_th* in AC
+    double power = 0;            // that power: |V|^2 / (4 R_th), halved again with peak
+    std::string no_load;
+};
+// node_a and node_b are nodes of the node system (0 is ground) and differ;
+// false when the node system was not built or cannot be solved.
+bool equivalent_of(const equations& node, int node_a, int node_b, bool ac, bool peak, equivalent* out);
+
+// One source's share of the solution, the others set to 0: the node
+// voltages (node system) and branch currents (mesh system) of the run's own
+// matrices with only that source's terms on the right.
+struct contribution {
+    int source;                       // the element, or -1 for the whole run
+    std::vector<cvalue> node_voltages;  // by node, node 0 first; empty when the node system was not built
+    std::vector<branch_sum> branches;   // empty when the mesh system was not solved
+};
+// One contribution per source of the circuit (elements of kind E, in table
+// order), then their sum.
+std::vector<contribution> contributions_of(const working& w);
+
 }  // namespace zolmet
 
 #endif

@@ -47,7 +47,7 @@ tree)
              include/zolmet/ZOLMET30.h include/zolmet/platform/window_messages.h \
              lib/cmake/zolmet/zolmetConfig.cmake lib/cmake/zolmet/zolmetConfigVersion.cmake \
              lib/cmake/zolmet/zolmetTargets.cmake lib/pkgconfig/zolmet30.pc \
-             share/man/man1/zolmet.1 share/zolmet/results.schema.json share/doc/zolmet/copyright; do
+             share/man/man1/zolmet.1 share/zolmet/results.schema.json share/zolmet/equivalents.schema.json share/doc/zolmet/copyright; do
         [ -e "$p/$f" ] || fail "not installed: $f"
     done
     readelf -d "$p/lib/libzolmet30.so" | grep -q 'SONAME.*\[libzolmet30\.so\.3\]' ||

@@ -12,6 +12,9 @@ import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
 import { report_render, report_sections } from './report.js';
 import { boxes_show } from './dialog.js';
 import { value_read } from './values.js';
+import { meters_draw } from './meters.js';
+import { run_readings } from './readings.js';
+import { readout_lines } from './readout.js';
 import {
   drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
   text_marks_render,
@@ -19,16 +22,23 @@ import {
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
 } from './files.js';
+import { cropped_svg, png_of, print_sheet_fill } from './sheet.js';
+import { share_link, shared_circuit } from './share.js';
 
 const GRID_DEFAULT = 9;
 const $ = (id) => document.getElementById(id);
 
 const stored = stored_load();
+// A circuit from a share link is shown first; the stored one stays stored
+// until the student edits the shared one (shared_text is then null).
+const shared = await shared_circuit(location.hash);
+let shared_text = shared && 'text' in shared ? shared.text : null;
 const store = store_create({
-  text: stored?.text ?? '',
+  text: shared_text ?? stored?.text ?? '',
   columns: stored?.columns ?? GRID_DEFAULT,
   rows: stored?.rows ?? GRID_DEFAULT,
   name: stored?.name ?? 'circuit.cir',
+  ...(shared_text !== null ? { name: 'shared.cir', ...grid_fitted(shared_text, GRID_DEFAULT) } : {}),
   selection: null,
   tool: 'select',
   pending: null,
@@ -45,7 +55,6 @@ try {
   status_show(`The analyser could not be loaded (${error.message}): serve this folder over http, as the README says.`);
   throw error;
 }
-let drawn_svg = '';  // the SVG on show, for the export
 let findings = [];  // the check's findings on the text on show
 let findings_ready = Promise.resolve();
 
@@ -56,7 +65,7 @@ function status_show(text) {
 // ---- the circuit's actions
 
 function element_by_listing_name(text, name) {
-  return circuit_parse(text).elements.find((e) => listing_name(e) === name) ?? null;
+  return circuit_parse(text).elements.find((e) => (listing_name(e) ?? e.name) === name) ?? null;
 }
 
 function elements_at(text, point) {
@@ -155,10 +164,13 @@ async function run(mode) {
     }
   }
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
-  store.update({ run: { mode, freq, text: s.text, result, svg: result.svg }, pinned: [] }, { record: false });
+  const readings = run_readings(result.report);
+  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, readings }, pinned: [] },
+               { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
-  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(findings)}.`);
+  const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
+  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   await messages_show(result.boxes);
 }
@@ -213,13 +225,19 @@ function results_current(s) {
 
 let draw_ticket = 0;
 
+// The file's name as it is now in the legend, also after a rename since
+// the run (whose drawing is then made again, its boxes not shown twice).
+async function drawing_svg(s) {
+  const grid = { name: s.name, columns: s.columns, rows: s.rows };
+  if (!results_current(s)) return zolmet.draw(s.text, { mode: 'circuit', ...grid });
+  if (s.run.name === s.name) return s.run.svg;
+  return (await zolmet.drawn(s.run.text, { mode: s.run.mode, freq: s.run.freq ?? 0, ...grid })).svg;
+}
+
 async function drawing_render(s) {
   const ticket = ++draw_ticket;
-  const svg = results_current(s)
-    ? s.run.svg
-    : await zolmet.draw(s.text, { mode: 'circuit', name: s.name, columns: s.columns, rows: s.rows });
+  const svg = await drawing_svg(s);
   if (ticket !== draw_ticket) return;  // a newer drawing is on its way
-  drawn_svg = svg;
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
   picture.removeAttribute('width');
   picture.removeAttribute('height');
@@ -228,7 +246,9 @@ async function drawing_render(s) {
   const view = $('drawing');
   // Row 1 is at the bottom: a view that was at the bottom stays there.
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
+  const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
   view.replaceChildren(document.importNode(picture, true));
+  meters_draw(view.firstChild, s.text, run);
   picture_size(view.firstChild);
   if (at_bottom) view.scrollTop = view.scrollHeight;
   drawing_problems_mark(view, s.text, findings);
@@ -260,7 +280,7 @@ function marks_render(s) {
   grid_mark($('drawing'), {
     cursor: s.cursor,
     pending: s.pending,
-    selected: element ? listing_name(element) : null,
+    selected: element ? listing_name(element) ?? element.name : null,
     keys: s.hovered.length ? s.hovered : s.pinned,
   });
 }
@@ -296,6 +316,11 @@ function editor_render(s) {
   form.elements.value.value = element.value ?? '';
   $('editor-b').hidden = element.kind === 'G';
   $('editor-value').hidden = KINDS[element.kind].value === null;
+  const readout = $('element-readout');
+  const lines = results_current(s) ? readout_lines(element, s.run) : [];
+  readout.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
+  readout.hidden = lines.length === 0;
+  $('reverse').hidden = element.kind === 'G';
   form.querySelector('.refusal').textContent = '';
   $('element-value-error').textContent = '';
   form.elements.value.removeAttribute('aria-invalid');
@@ -307,19 +332,20 @@ function tool_hint(s) {
   const kind = KINDS[s.tool].title;
   if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
   else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
+  else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first point: the + terminal.`);
   else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
 }
 
 function render(s, previous) {
   const circuit_changed = s.text !== previous.text || s.columns !== previous.columns ||
-    s.rows !== previous.rows || s.run !== previous.run;
+    s.rows !== previous.rows || s.run !== previous.run || s.name !== previous.name;
   if ($('circuit-text').value !== s.text) $('circuit-text').value = s.text;
   if (circuit_changed) drawing_render(s);
   else marks_render(s);
   if (s.text !== previous.text) problems_update(s);
   if (s.run !== previous.run && s.run) report_show(s);
   report_links_render(s);
-  if (s.selection !== previous.selection || s.text !== previous.text) editor_render(s);
+  if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
   for (const button of document.querySelectorAll('[data-tool]'))
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
   $('undo').disabled = !store.can_undo();
@@ -331,8 +357,44 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show('The circuit has changed since the report: run it again for new results.');
+  if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
-    stored_save(s);
+    circuit_keep(s);
+}
+
+// The circuit kept by the browser; a shared one only once it is edited,
+// when the link's fragment goes too (a reload then shows the edit).
+function circuit_keep(s) {
+  if (shared_text !== null && s.text === shared_text) return;
+  if (shared_text !== null) history.replaceState(null, '', location.pathname + location.search);
+  shared_text = null;
+  stored_save(s);
+}
+
+// ---- paper, pictures and links
+
+// The print sheet is kept ready (a print from the browser's menu cannot
+// wait for a drawing): the drawing cropped to the circuit, with the
+// results when they are chosen and current.
+let print_ticket = 0;
+let print_svg = '';
+
+function print_results(s) {
+  return $('print-results').checked && results_current(s);
+}
+
+function print_sheet_update() {
+  const s = store.get();
+  print_sheet_fill($('print-sheet'), { title: s.name, svg: print_svg, report: print_results(s) ? $('report') : null });
+}
+
+async function print_refresh() {
+  const ticket = ++print_ticket;
+  const s = store.get();
+  const svg = await cropped_svg(zolmet, s, print_results(s));
+  if (ticket !== print_ticket) return;
+  print_svg = svg;
+  print_sheet_update();
 }
 
 store.subscribe(render);
@@ -379,10 +441,55 @@ $('save').addEventListener('click', () => {
   store.update({ name }, { record: false });
   download(name, store.get().text, 'text/plain');
 });
-$('export-svg').addEventListener('click', () => {
+function export_suffix(s, ending) {
+  return results_current(s) ? `-${s.run.mode}${ending}` : ending;
+}
+$('export-svg').addEventListener('click', async () => {
   const s = store.get();
-  const suffix = results_current(s) ? `-${s.run.mode}.svg` : '.svg';
-  download(export_name(s.name, suffix), drawn_svg, 'image/svg+xml');
+  download(export_name(s.name, export_suffix(s, '.svg')), await cropped_svg(zolmet, s, results_current(s)),
+           'image/svg+xml');
+});
+$('export-png').addEventListener('click', async () => {
+  const s = store.get();
+  try {
+    const png = await png_of(await cropped_svg(zolmet, s, results_current(s)));
+    download(export_name(s.name, export_suffix(s, '.png')), png, 'image/png');
+  } catch (error) {
+    status_show(`The PNG could not be made: ${error.message}.`);
+  }
+});
+$('print-results').addEventListener('change', print_refresh);
+window.addEventListener('beforeprint', print_sheet_update);
+$('print').addEventListener('click', async () => {
+  await print_refresh();
+  status_show('The print dialog saves a PDF too: choose "Save as PDF" as its printer.');
+  window.print();
+});
+// A share link opened in a studio already open (only the fragment changes,
+// so the page is not loaded again): its circuit as on a first visit.
+window.addEventListener('hashchange', async () => {
+  const link = await shared_circuit(location.hash);
+  if (!link) return;
+  if (link.error) {
+    status_show(`The link's circuit could not be read (${link.error}): the circuit on show stays.`);
+    return;
+  }
+  shared_text = link.text;
+  circuit_load(link.text, 'shared.cir');
+  status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
+});
+$('share').addEventListener('click', async () => {
+  const link = await share_link(store.get().text, location.href);
+  const field = $('share-link');
+  field.value = link;
+  field.parentElement.hidden = false;
+  field.select();
+  try {
+    await navigator.clipboard.writeText(link);
+    status_show('The link to this circuit is copied: whoever opens it sees this circuit.');
+  } catch {
+    status_show('Copy the link below: whoever opens it sees this circuit.');
+  }
 });
 $('export-report').addEventListener('click', () => {
   const s = store.get();
@@ -433,6 +540,11 @@ $('element-editor').addEventListener('submit', (event) => {
   store.update({ text, selection: changes.name, ...grid_extent(text, s.columns, s.rows) });
 });
 $('delete').addEventListener('click', selection_remove);
+$('reverse').addEventListener('click', () => {
+  const s = store.get();
+  const element = s.selection && element_find(s.text, s.selection);
+  if (element && element.b !== null) store.update({ text: element_change(s.text, element.name, { a: element.b, b: element.a }) });
+});
 
 grid_attach($('drawing'), {
   placing: () => store.get().tool !== 'select',
@@ -509,5 +621,7 @@ document.addEventListener('keydown', (event) => {
 });
 
 render(store.get(), {});
-status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
+if (shared_text !== null) status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
+else if (shared) status_show(`The link's circuit could not be read (${shared.error}): here is ${stored ? 'your kept circuit' : 'an empty grid'}.`);
+else status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
 document.body.dataset.ready = 'true';

@@ -14,6 +14,8 @@ const studio = process.env.ZOLMET_STUDIO;
 const golden = join(process.env.ZOLMET_TEST_DIR, 'golden');
 const examples = join(process.env.ZOLMET_TEST_DIR, '..', 'examples');
 const { loadZolmet } = await import(pathToFileURL(join(studio, 'zolmet-api.js')));
+const { KINDS, NAME_MAX, METER_NAME_MAX, VALUE_MAX, circuit_parse } = await import(
+  pathToFileURL(join(studio, 'circuit.js')));
 const z = await loadZolmet();
 
 // NAME.dc.out and NAME.ac-FREQ.out (the whole report) or .sections (some
@@ -117,3 +119,45 @@ test('the drawing: an empty editing grid, the reader\'s boxes, the DC results as
   assert.equal(terminals, 5);
   await assert.rejects(z.draw(divider, { mode: 'transient' }), RangeError);
 });
+
+test('the page\'s element kinds and limits are the reader\'s', () => {
+  const { kinds, ...limits } = z.rules;
+  assert.deepEqual(Object.keys(KINDS).sort(), kinds.map((k) => k.letter).sort());
+  for (const k of kinds) {
+    assert.equal(KINDS[k.letter].title, k.title, k.letter);
+    // A value field for each kind whose value either run reads; a meter's
+    // is empty at first, as its value may be left out.
+    assert.equal(KINDS[k.letter].value !== null, k.value[0] || k.value[1], k.letter);
+    if (k.meter) assert.equal(KINDS[k.letter].value, '', k.letter);
+  }
+  assert.deepEqual([NAME_MAX, METER_NAME_MAX, VALUE_MAX], [limits.name_max, limits.meter_name_max, limits.value_max]);
+});
+
+// The page's model of a description reads each line as a whole text line;
+// the reader cuts lines into pieces of 79 characters and stops a piece at
+// a NUL byte. Apart from those lines, which the checker names (long-line,
+// nul-byte) in the page's problems list, both read the same elements: the
+// same names, terminals and values on the same lines, and every other
+// element line of the page is one the reader refused or left out.
+const descriptions = [golden, join(process.env.ZOLMET_TEST_DIR, 'badinput'), examples].flatMap(
+  (dir) => readdirSync(dir).filter((f) => f.endsWith('.cir')).sort().map((f) => join(dir, f)));
+for (const file of descriptions) {
+  test(`the page reads ${file.split('/').slice(-2).join('/')} as the module does`, async () => {
+    const bytes = new Uint8Array(readFileSync(file));
+    const reading = await z.read(bytes);
+    const cut = new Set((await z.check(bytes, 50))
+      .filter((f) => f.code === 'long-line' || f.code === 'nul-byte').map((f) => f.line));
+    const page = circuit_parse(new TextDecoder().decode(bytes)).elements;
+    for (const e of reading.elements.filter((m) => !cut.has(m.line))) {
+      const p = page.find((q) => q.line + 1 === e.line && q.name === e.name);
+      assert.ok(p, `${e.name} (line ${e.line}) is missing from the page's model`);
+      assert.deepEqual([p.a, p.b].filter((t) => t !== null).slice(0, e.terminals.length), e.terminals, e.name);
+      if (e.value !== null) assert.equal(p.value, e.value, e.name);
+    }
+    for (const p of page.filter((q) => !cut.has(q.line + 1))) {
+      const read = reading.pieces.find((r) => r.line === p.line + 1 && r.column === 1);
+      assert.ok(read && read.first === p.name, `${p.name} (line ${p.line + 1}): the module reads no such line`);
+      assert.ok(read.element === p.name || read.element === null, `${p.name} (line ${p.line + 1}) as ${read.element}`);
+    }
+  });
+}

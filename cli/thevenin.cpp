@@ -1,0 +1,142 @@
+// `zolmet thevenin` and `zolmet superpose`: the Thevenin and Norton
+// equivalents between two terminals, and each source's share of the
+// solution, with their working, as text or JSON.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "analysis/run/analyze.h"
+#include "analysis/run/sweep.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/outputs.h"
+#include "results/equivalents_text.h"
+#include "results/run_capture.h"
+#include "results/text.h"
+
+namespace zolmet {
+
+namespace {
+
+const option_spec out_option = {"-o", "OUT", "the file written (- or without -o: standard output)"};
+const option_spec json_option = {"--json", nullptr, "JSON instead of text"};
+const std::vector<option_spec> thevenin_options = {
+    out_option,
+    json_option,
+    {"--peak", nullptr, "AC phasors as amplitudes (P = |V|\u00b2/(8 Re Z)), not rms\nvalues (P = |V|\u00b2/(4 Re Z))"},
+    force_option,
+};
+const std::vector<option_spec> superpose_options = {out_option, json_option, force_option};
+
+// The run of the command's CIRCUIT and its writing to OUT: the outputs
+// checked first, then the run; write is handed the working of a run that
+// reached its node voltages and returns the text, or "" after a message.
+int working_command(char** argv, const parsed_args& args, int positional,
+                    const std::function<std::string(const working&, double freq, int* status)>& write) {
+    double freq = 0;
+    std::size_t given = args.positional.size();
+    if (given != std::size_t(positional) && given != std::size_t(positional) + 1) return usage_error(argv[0]);
+    if (given == std::size_t(positional) + 1 && !freq_arg(args.positional[positional], &freq)) return usage_error(argv[0]);
+    const char* circuit = args.positional[0];
+    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
+    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
+    scratch_run run = run_to_scratch(circuit, given > std::size_t(positional), freq, true);
+    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
+    if (last_run_stage() < STAGE_NODE_ANALYSIS) {
+        std::fprintf(stderr, "zolmet %s: the run ended before the node voltages: nothing to work out\n", argv[0]);
+        return EXIT_PROBLEM;
+    }
+    int status = run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
+    std::string text = write(working_of_last_run(args.has("--peak")), freq, &status);
+    if (text.empty()) return status;
+    std::vector<FILE*> files;
+    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
+    if (!text_write(files[0], text)) {
+        std::fprintf(stderr, "zolmet %s: cannot write %s\n", argv[0], outputs[0].path);
+        return EXIT_PROBLEM;
+    }
+    return status;
+}
+
+// The terminal named by a command-line argument; -1 after a message, with
+// *status EXIT_USAGE when there is none of that name and EXIT_PROBLEM when
+// it has no path to ground.
+int terminal_arg(const char* command, const char* circuit, const char* name, int* status) {
+    probe found = {PROBE_ELEMENT_VOLTAGE, -1};
+    probe_lookup lookup = probe_find(name, false, &found);
+    if (found.kind != PROBE_TERMINAL_VOLTAGE || lookup == PROBE_UNKNOWN || lookup == PROBE_AMBIGUOUS) {
+        std::fprintf(stderr, "zolmet %s: %s has no terminal %s\n", command, shown(circuit).c_str(), shown(name).c_str());
+        *status = usage_error(command);
+        return -1;
+    }
+    if (lookup == PROBE_NO_NODE) {
+        std::fprintf(stderr, "zolmet %s: terminal %s has no path to ground\n", command, shown(name).c_str());
+        *status = EXIT_PROBLEM;
+        return -1;
+    }
+    return found.target;
+}
+
+int thevenin_run(int argc, char** argv) {
+    parsed_args args;
+    if (!args_parse(argc, argv, thevenin_options, &args)) return usage_error(argv[0]);
+    if (args.positional.size() >= 3 && std::strcmp(args.positional[1], args.positional[2]) == 0) {
+        std::fprintf(stderr, "zolmet thevenin: A and B are the same terminal %s\n", args.positional[1]);
+        return usage_error(argv[0]);
+    }
+    return working_command(argv, args, 3, [&](const working& w, double freq, int* status) -> std::string {
+        const char* circuit = args.positional[0];
+        int a = terminal_arg(argv[0], circuit, args.positional[1], status);
+        int b = a < 0 ? -1 : terminal_arg(argv[0], circuit, args.positional[2], status);
+        if (b < 0) return "";
+        if (term_node[a] == term_node[b]) {
+            std::fprintf(stderr, "zolmet thevenin: A and B are on one node (node %d): between them is a short\n",
+                         term_node[a]);
+            *status = EXIT_PROBLEM;
+            return "";
+        }
+        equivalent q;
+        if (!equivalent_of(w.node, term_node[a], term_node[b], w.ac, w.power.peak, &q)) {
+            std::fprintf(stderr, "zolmet thevenin: the node system cannot be solved: no equivalent\n");
+            *status = EXIT_PROBLEM;
+            return "";
+        }
+        return args.has("--json") ? thevenin_json(w, q, a, b)
+                                  : thevenin_text(circuit, w, q, a, b, freq);
+    });
+}
+
+int superpose_run(int argc, char** argv) {
+    parsed_args args;
+    if (!args_parse(argc, argv, superpose_options, &args)) return usage_error(argv[0]);
+    return working_command(argv, args, 1, [&](const working& w, double freq, int*) -> std::string {
+        std::vector<contribution> shares = contributions_of(w);
+        return args.has("--json") ? superpose_json(w, shares)
+                                  : superpose_text(args.positional[0], w, shares, freq);
+    });
+}
+
+}  // namespace
+
+const command thevenin_command = {
+    "thevenin", "CIRCUIT A B [FREQ]", "Thevenin and Norton equivalents",
+    "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes, for the\n"
+    "terminals A and B (x,y), the open-circuit voltage V_AB, the equivalent\n"
+    "impedance with every source set to 0, the short-circuit current, the load\n"
+    "that takes the most power and that power, each with the circuit solved\n"
+    "for it; with --json as JSON (null where a value does not exist, with the\n"
+    "reason). A or B not a terminal, or A = B: exit 2; a terminal without a path\n"
+    "to ground, A and B on one node, or a run that ends before the node\n"
+    "voltages: exit 1.\n",
+    &thevenin_options, "zolmet thevenin examples/divider.cir 3,2 3,1", thevenin_run};
+
+const command superpose_command = {
+    "superpose", "CIRCUIT [FREQ]", "each source's share of the solution",
+    "Runs the analysis of CIRCUIT (DC, or AC at FREQ hertz) and writes, for each\n"
+    "source alone (every other one set to 0 V), every node voltage and element\n"
+    "current, then each value as the sum of the shares against the run's own\n"
+    "solution; with --json as JSON. Exit status 1 when the run ends early.\n",
+    &superpose_options, "zolmet superpose examples/divider.cir", superpose_run};
+
+}  // namespace zolmet
