@@ -453,6 +453,19 @@ $('print').addEventListener('click', async () => {
   status_show('The print dialog saves a PDF too: choose "Save as PDF" as its printer.');
   window.print();
 });
+// A share link opened in a studio already open (only the fragment changes,
+// so the page is not loaded again): its circuit as on a first visit.
+window.addEventListener('hashchange', async () => {
+  const link = await shared_circuit(location.hash);
+  if (!link) return;
+  if (link.error) {
+    status_show(`The link's circuit could not be read (${link.error}): the circuit on show stays.`);
+    return;
+  }
+  shared_text = link.text;
+  circuit_load(link.text, 'shared.cir');
+  status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
+});
 $('share').addEventListener('click', async () => {
   const link = await share_link(store.get().text, location.href);
   const field = $('share-link');
