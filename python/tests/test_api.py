@@ -232,6 +232,17 @@ def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
     assert list(lin["frequency"]) == [0, 50, 100] and printed(lin["v(3,2)"][1]) == printed(c.ac(50).node_voltages["3,2"])
 
 
+def test_numpy_numbers_are_taken_as_numbers():
+    import numpy
+
+    c = zolmet.Circuit.read(os.path.join(EXAMPLES, "filter.cir"))
+    s = c.sweep(numpy.float32(10), numpy.float64(1e3), numpy.int64(3), "v(3,2)")
+    assert list(s["frequency"]) == [10, 100, 1000]
+    assert c.ac(numpy.float64(50)).report_bytes == c.ac(50).report_bytes
+    with pytest.raises(TypeError):
+        c.sweep(10, 1e3, 3.0, "v(3,2)")
+
+
 def test_sweep_point_without_solution_is_nan_with_a_warning():
     s = zolmet.Circuit(LC_LOOP, name="lc.cir").sweep(LC_RESONANCE / 100, LC_RESONANCE * 100, 5, ["v(2,2)", "i(L1)"])
     assert list(s.complete) == [True, True, False, True, True]
