@@ -12,6 +12,9 @@ import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
 import { report_render, report_sections } from './report.js';
 import { boxes_show } from './dialog.js';
 import { value_read } from './values.js';
+import { meters_draw } from './meters.js';
+import { run_readings } from './readings.js';
+import { readout_lines } from './readout.js';
 import {
   drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
   text_marks_render,
@@ -62,7 +65,7 @@ function status_show(text) {
 // ---- the circuit's actions
 
 function element_by_listing_name(text, name) {
-  return circuit_parse(text).elements.find((e) => listing_name(e) === name) ?? null;
+  return circuit_parse(text).elements.find((e) => (listing_name(e) ?? e.name) === name) ?? null;
 }
 
 function elements_at(text, point) {
@@ -161,19 +164,22 @@ async function run(mode) {
     }
   }
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
-  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg }, pinned: [] },
+  const readings = run_readings(result.report);
+  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, readings }, pinned: [] },
                { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
-  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(findings)}.`);
+  const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
+  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
-  await messages_show(result.boxes);
+  await messages_show(result.problems);
 }
 
-// The analysis' own messages go to the message area under the status
-// line; any other box (the interface's) is still a dialog to dismiss.
-function messages_show(boxes) {
-  const analysis = boxes.filter((text) => /^(ERROR|WARNING): /.test(text));
+// The analysis' own messages (the boxes with a problem code) go to the
+// message area under the status line; any other box is still a dialog to
+// dismiss.
+function messages_show(problems) {
+  const analysis = problems.filter((p) => p.code !== '').map((p) => p.text);
   const list = $('messages');
   list.replaceChildren(...analysis.map((text) => {
     const item = document.createElement('li');
@@ -181,7 +187,7 @@ function messages_show(boxes) {
     return item;
   }));
   list.hidden = analysis.length === 0;
-  return boxes_show($('message'), boxes.filter((text) => !analysis.includes(text)));
+  return boxes_show($('message'), problems.filter((p) => p.code === '').map((p) => p.text));
 }
 
 // ---- problems
@@ -241,7 +247,9 @@ async function drawing_render(s) {
   const view = $('drawing');
   // Row 1 is at the bottom: a view that was at the bottom stays there.
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
+  const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
   view.replaceChildren(document.importNode(picture, true));
+  meters_draw(view.firstChild, s.text, run);
   picture_size(view.firstChild);
   if (at_bottom) view.scrollTop = view.scrollHeight;
   drawing_problems_mark(view, s.text, findings);
@@ -273,7 +281,7 @@ function marks_render(s) {
   grid_mark($('drawing'), {
     cursor: s.cursor,
     pending: s.pending,
-    selected: element ? listing_name(element) : null,
+    selected: element ? listing_name(element) ?? element.name : null,
     keys: s.hovered.length ? s.hovered : s.pinned,
   });
 }
@@ -309,6 +317,11 @@ function editor_render(s) {
   form.elements.value.value = element.value ?? '';
   $('editor-b').hidden = element.kind === 'G';
   $('editor-value').hidden = KINDS[element.kind].value === null;
+  const readout = $('element-readout');
+  const lines = results_current(s) ? readout_lines(element, s.run) : [];
+  readout.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
+  readout.hidden = lines.length === 0;
+  $('reverse').hidden = element.kind === 'G';
   form.querySelector('.refusal').textContent = '';
   $('element-value-error').textContent = '';
   form.elements.value.removeAttribute('aria-invalid');
@@ -320,6 +333,7 @@ function tool_hint(s) {
   const kind = KINDS[s.tool].title;
   if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
   else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
+  else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first point: the + terminal.`);
   else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
 }
 
@@ -332,7 +346,7 @@ function render(s, previous) {
   if (s.text !== previous.text) problems_update(s);
   if (s.run !== previous.run && s.run) report_show(s);
   report_links_render(s);
-  if (s.selection !== previous.selection || s.text !== previous.text) editor_render(s);
+  if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
   for (const button of document.querySelectorAll('[data-tool]'))
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
   $('undo').disabled = !store.can_undo();
@@ -419,9 +433,9 @@ $('open-file').addEventListener('change', async (event) => {
   status_show(`Opened ${file.name}.`);
   // What the reader says of the description (unknown kinds, lines it
   // skips) is shown as it is opened, not only at the next run.
-  const boxes = [];
-  await zolmet.draw(text, { boxes });
-  await messages_show(boxes);
+  const problems = [];
+  await zolmet.draw(text, { problems });
+  await messages_show(problems);
 });
 $('save').addEventListener('click', () => {
   const name = save_name($('file-name').value);
@@ -527,6 +541,11 @@ $('element-editor').addEventListener('submit', (event) => {
   store.update({ text, selection: changes.name, ...grid_extent(text, s.columns, s.rows) });
 });
 $('delete').addEventListener('click', selection_remove);
+$('reverse').addEventListener('click', () => {
+  const s = store.get();
+  const element = s.selection && element_find(s.text, s.selection);
+  if (element && element.b !== null) store.update({ text: element_change(s.text, element.name, { a: element.b, b: element.a }) });
+});
 
 grid_attach($('drawing'), {
   placing: () => store.get().tool !== 'select',
