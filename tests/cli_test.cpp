@@ -87,21 +87,21 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
 // A FREQ that is no frequency is named before the usage line.
 TEST(cli, bad_frequency_is_named_before_the_usage_line) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"abc", "zolmet: FREQ must be a plain decimal number of hertz: abc\n"},
-        {"1e400", "zolmet: FREQ must be a plain decimal number of hertz: 1e400\n"},
-        {"1e999", "zolmet: FREQ must be a plain decimal number of hertz: 1e999\n"},
-        {"", "zolmet: FREQ must be a plain decimal number of hertz: \n"},
-        {"5x", "zolmet: FREQ must be a plain decimal number of hertz: 5x\n"},
-        {"1k", "zolmet: FREQ must be a plain decimal number of hertz: 1k\n"},
-        {"0x10", "zolmet: FREQ must be a plain decimal number of hertz: 0x10\n"},
-        {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
-        {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
-        {"-50", "zolmet: FREQ must not be negative: -50\n"},
+        {"abc", "zolmet ac: FREQ must be a plain decimal number of hertz: abc\n"},
+        {"1e400", "zolmet ac: FREQ must be a plain decimal number of hertz: 1e400\n"},
+        {"1e999", "zolmet ac: FREQ must be a plain decimal number of hertz: 1e999\n"},
+        {"", "zolmet ac: FREQ must be a plain decimal number of hertz: \n"},
+        {"5x", "zolmet ac: FREQ must be a plain decimal number of hertz: 5x\n"},
+        {"1k", "zolmet ac: FREQ must be a plain decimal number of hertz: 1k\n"},
+        {"0x10", "zolmet ac: FREQ must be a plain decimal number of hertz: 0x10\n"},
+        {"inf", "zolmet ac: FREQ must be a plain decimal number of hertz: inf\n"},
+        {"nan", "zolmet ac: FREQ must be a plain decimal number of hertz: nan\n"},
+        {"-50", "zolmet ac: FREQ must not be negative: -50\n"},
         // Blanks are refused before a number as after it, in every number
         // argument of the tool.
-        {" 50", "zolmet: FREQ must be a plain decimal number of hertz:  50\n"},
-        {"50 ", "zolmet: FREQ must be a plain decimal number of hertz: 50 \n"},
-        {"\t5", "zolmet: FREQ must be a plain decimal number of hertz: \t5\n"},
+        {" 50", "zolmet ac: FREQ must be a plain decimal number of hertz:  50\n"},
+        {"50 ", "zolmet ac: FREQ must be a plain decimal number of hertz: 50 \n"},
+        {"\t5", "zolmet ac: FREQ must be a plain decimal number of hertz: \t5\n"},
     };
     for (const auto& [arg, message] : cases) {
         std::string dir = scratch_dir();
