@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "tests/support.h"
 
 namespace {
@@ -340,6 +341,25 @@ TEST(cli, json_results_beside_the_report) {
     EXPECT_EQ(0u, both_stdout.err.rfind("zolmet dc: --json -: standard output already takes the report\nusage: ", 0))
         << both_stdout.err;
     EXPECT_EQ(2, run_tool({"dc", divider, "report.txt", "--json"}, dir).status);
+}
+
+// Names that are not valid UTF-8 (here a noncharacter, found by fuzzing in
+// the working's "as" texts) are shown in the JSON as everywhere else, so
+// that the document is valid UTF-8 for every reader.
+TEST(cli, json_names_are_valid_utf8_everywhere_in_the_document) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/odd.cir", "E1 1,2 1,1 10\nR\xef\xbf\xbe 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n");
+    for (const char* freq : {"", "50"}) {
+        SCOPED_TRACE(freq);
+        std::vector<std::string> arguments = {*freq ? "ac" : "dc", "odd.cir", "/dev/null"};
+        if (*freq) arguments.push_back(freq);
+        arguments.insert(arguments.end(), {"--json", "-"});
+        tool_run r = run_tool(arguments, dir);
+        EXPECT_TRUE(zolmet::utf8_valid(r.out));
+        EXPECT_EQ(std::string::npos, r.out.find("\xef\xbf\xbe"));
+        EXPECT_NE(std::string::npos, r.out.find("\"as\": \"1/R\u03bf\u038f\u038e\"")) << r.out;
+        EXPECT_NO_THROW(nlohmann::json::parse(r.out));
+    }
 }
 
 // Every help text fits a terminal of 80 columns.
