@@ -28,7 +28,12 @@ int check_run(int argc, char** argv) {
     }
     if (!outputs_check(argv[0], args.positional[0], {{"standard output", "-"}}, false, "")) return EXIT_USAGE;
     const char* circuit = args.positional[0];
-    std::vector<diagnostic> found = circuit_check(circuit, args.positional.size() == 2, freq);
+    std::string scratch_problem;
+    std::vector<diagnostic> found = circuit_check(circuit, args.positional.size() == 2, freq, &scratch_problem);
+    if (!scratch_problem.empty()) {
+        std::fprintf(stderr, "zolmet %s: %s\n", argv[0], scratch_problem.c_str());
+        return EXIT_PROBLEM;
+    }
     std::string out = std::strcmp(format, "json") == 0 ? diagnostics_json(circuit, found) : diagnostics_text(circuit, found);
     std::fputs(out.c_str(), stdout);
     return stdout_close(found.empty() ? EXIT_DONE : EXIT_PROBLEM);

@@ -148,7 +148,7 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
     picture.results = false;
     circuit_read(cir.c_str());
     pages->question = exercise_page(title, drawing_svg(picture), result.question);
-    return file_write(base + ".report.txt", result.report) &&
+    return file_write(base + ".report.txt", result.report) && file_write(base + ".tex", drawing_tikz(picture, false)) &&
            file_write(base + ".svg", pages->question) &&
            file_write(base + ".solution.svg", pages->solution);
 }
@@ -190,10 +190,10 @@ const command exercise_command = {
     "exercise", "", "a set of exercises with their solutions",
     "Makes K circuits a student can solve by hand and writes them to the folder\n"
     "DIR. For each exercise NN (01, 02, ...): NN.cir, NN.svg (the drawing and the\n"
-    "question), NN.solution.svg (with the results and the answers) and\n"
-    "NN.report.txt (the report of its run); then sheet.pdf, a page for each\n"
-    "exercise, and solutions.pdf. Every circuit passes zolmet check and runs\n"
-    "without a message.\n",
+    "question), NN.solution.svg (with the results and the answers),\n"
+    "NN.report.txt (the report of its run) and NN.tex (the circuit for LaTeX,\n"
+    "circuitikz); then sheet.pdf, a page for each exercise, and solutions.pdf.\n"
+    "Every circuit passes zolmet check and runs without a message.\n",
     &exercise_options, "zolmet exercise --seed 7 --level 2 -o week3", exercise_run};
 
 }  // namespace zolmet

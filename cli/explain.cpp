@@ -29,6 +29,7 @@ int explain_run(int argc, char** argv) {
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     scratch_run run = run_to_scratch(circuit, ac, freq, true);
+    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;

@@ -90,6 +90,12 @@ bool outputs_open(const char* command, const std::vector<output>& outputs, std::
     return false;
 }
 
+bool scratch_ready(const char* command, const scratch_run& run) {
+    if (run.scratch_problem.empty()) return true;
+    std::fprintf(stderr, "zolmet %s: %s\n", command, run.scratch_problem.c_str());
+    return false;
+}
+
 bool text_write(FILE* out, const std::string& text) {
     bool written = std::fputs(text.c_str(), out) >= 0;
     return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;

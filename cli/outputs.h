@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "results/run_capture.h"
 
 namespace zolmet {
 
@@ -44,6 +45,11 @@ bool outputs_check(const char* command, const char* circuit, const std::vector<o
 // null where none is asked for. False, after "zolmet COMMAND: cannot write
 // NOUN PATH" on stderr, when one could not be opened.
 bool outputs_open(const char* command, const std::vector<output>& outputs, std::vector<FILE*>* files);
+
+// False, after "zolmet COMMAND: cannot write a scratch file in DIR: ..." on
+// stderr, when the run had no scratch file for its report (and so did not
+// run): the tool's failure, never the description's.
+bool scratch_ready(const char* command, const scratch_run& run);
 
 // Writes text to an output opened by outputs_open and closes it (standard
 // output is flushed); false when it did not reach it whole.

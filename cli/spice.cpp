@@ -2,12 +2,14 @@
 // or an AC analysis at one frequency.
 #include <cstdio>
 
+#include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
 #include "results/run_capture.h"
 #include "results/spice_netlist.h"
+#include "results/text.h"
 
 namespace zolmet {
 
@@ -27,11 +29,19 @@ int spice_run(int argc, char** argv) {
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     // The run shows its boxes as an analysis does; the netlist needs its tables.
-    run_to_scratch(circuit, ac, freq, true);
+    scratch_run run = run_to_scratch(circuit, ac, freq, true);
+    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
+    int unwritable = -1;
+    std::string netlist = spice_netlist(circuit, ac, freq, &unwritable);
+    if (unwritable >= 0) {
+        std::fprintf(stderr, "zolmet spice: the value %s of %s is too large for a SPICE number: no netlist written\n",
+                     shown(elem_value[unwritable]).c_str(), shown(elem_name[unwritable]).c_str());
+        return EXIT_PROBLEM;
+    }
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(files[0], spice_netlist(circuit, ac, freq))) {
+    if (!text_write(files[0], netlist)) {
         std::fprintf(stderr, "zolmet spice: cannot write %s\n", outputs[0].path);
         return EXIT_PROBLEM;
     }

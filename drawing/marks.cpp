@@ -11,6 +11,7 @@
 #include "analysis/topology/topology.h"
 #include "drawing/numbers.h"
 #include "drawing/parts.h"
+#include "platform/message_box.h"
 
 namespace zolmet {
 
@@ -263,20 +264,17 @@ std::vector<std::string> legend_lines(const drawing_layout& out, const drawing_o
 }  // namespace
 
 std::string table_text(const char* text) {
-    std::string safe;
-    for (const char* p = text; *p != '\0'; p++) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        unsigned code = c < 0x20 ? 0x2400 + c : c == 0x7F ? 0x2421 : c;
-        if (code < 0x80) {
-            safe += static_cast<char>(code);
-        } else if (code < 0x800) {
-            safe += static_cast<char>(0xC0 | code >> 6);
-            safe += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            safe += static_cast<char>(0xE0 | code >> 12);
-            safe += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            safe += static_cast<char>(0x80 | (code & 0x3F));
+    std::string readable = box_text_for_display(text), safe;
+    for (char ch : readable) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            safe += ch;
+            continue;
         }
+        unsigned code = c == 0x7F ? 0x2421 : 0x2400 + c;  // the control's picture, three bytes
+        safe += static_cast<char>(0xE0 | code >> 12);
+        safe += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        safe += static_cast<char>(0x80 | (code & 0x3F));
     }
     return safe;
 }

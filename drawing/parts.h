@@ -60,10 +60,10 @@ int label_add(layout_work& work, std::vector<std::string> lines, const label_anc
 // the legend above all, and sets the extent.
 void labels_place(layout_work& work);
 
-// Table text as UTF-8 for the picture, one character for each byte, so
-// that different names stay different: bytes from 0x80 on read as Latin-1
-// (the description's own platform), control bytes as their pictures
-// (U+2400 on).
+// Table text as valid UTF-8 for the picture, read as every output of the
+// tool reads it (box_text_for_display: UTF-8 when it is, else each byte
+// from 0x80 on as Windows-1253, the description's own platform), control
+// bytes as their pictures (U+2400 on).
 std::string table_text(const char* text);
 
 }  // namespace zolmet

@@ -225,9 +225,11 @@ std::string tikz_write(const drawing_layout& out, bool standalone) {
     tex.text += "% The circuit drawn by zolmet: circuitikz, with \\usepackage{circuitikz}.\n";
     if (standalone)
         tex.text += "\\documentclass[border=2mm]{standalone}\n\\usepackage{circuitikz}\n\\begin{document}\n";
+    // The IEC inductor is the row of arcs the SVG draws (circuitikz's
+    // american one), not the european style's filled box.
     tex.add("\\begin{circuitikz}[%s, line width=0.5pt,\n"
             "  zolmet label/.style={inner sep=0pt, font=\\ttfamily\\fontsize{7.8pt}{9.2pt}\\selectfont}]\n",
-            out.ansi ? "american" : "european");
+            out.ansi ? "american" : "european, american inductors");
     tex.text += "\\ctikzset{bipoles/length=1.1cm}\n\\definecolor{zolmetgrey}{RGB}{154,154,154}\n\\definecolor{zolmetred}{RGB}{208,0,0}\n";
     label_write(tex, out.labels[out.legend], "black", true);
     for (const grid_point& g : out.grid) {

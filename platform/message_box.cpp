@@ -52,6 +52,8 @@ problem_tag showing = {PROBLEM_NONE, -1};
 }  // namespace
 
 bool utf8_valid(std::string_view s) {
+    // The least code point of each length, so that no character has two forms.
+    static const unsigned least[] = {0, 0x80, 0x800, 0x10000};
     for (std::size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
         int follow = c < 0x80                ? 0
@@ -60,8 +62,15 @@ bool utf8_valid(std::string_view s) {
                      : c >= 0xF0 && c <= 0xF4 ? 3
                                               : -1;
         if (follow < 0 || s.size() - i <= static_cast<std::size_t>(follow)) return false;
-        for (int k = 1; k <= follow; k++)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        unsigned code = follow == 0 ? c : c & (0x3F >> follow);
+        for (int k = 1; k <= follow; k++) {
+            unsigned char next = s[i + k];
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (code < least[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+            code == 0xFFFF)
+            return false;
         i += follow + 1;
     }
     return true;

@@ -69,7 +69,11 @@ box_presenter set_box_presenter(box_presenter presenter);
 // end on standard error; it closes at once.
 void present_on_terminal(const void* owner, const char* text, const char* title, unsigned style);
 
-// Whether bytes are valid UTF-8 (plain ASCII included).
+// Whether bytes are valid UTF-8 (plain ASCII included), as every reader of
+// the tool's outputs takes it: each character in its shortest form, no
+// surrogate (U+D800 to U+DFFF), nothing above U+10FFFF, and neither of the
+// noncharacters U+FFFE and U+FFFF (which XML refuses). The one check of
+// every writer: text that fails it is shown by box_text_for_display.
 bool utf8_valid(std::string_view bytes);
 
 // Text of a box as a terminal shows it: valid UTF-8 (plain ASCII included)

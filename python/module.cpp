@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/run/sweep.h"
 #include "drawing/drawing.h"
@@ -21,10 +22,13 @@
 #include "platform/message_box.h"
 #include "plot/svg.h"
 #include "results/check.h"
+#include "results/equivalents_text.h"
 #include "results/json_results.h"
 #include "results/run_capture.h"
 #include "results/sweep_table.h"
+#include "results/text.h"
 #include "results/working_text.h"
+#include "sparse/sweep_solver.h"
 
 namespace py = pybind11;
 
@@ -47,6 +51,12 @@ struct probe_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 struct sweep_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct terminal_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct working_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -119,6 +129,62 @@ std::string explain_circuit(const std::string& bytes, const std::string& name, b
     return tables_work(bytes, wait, [&](const char* path) {
         run_to_scratch(path, ac, freq, false);
         return explain_text(name.c_str(), working_of_last_run(peak), freq);
+    });
+}
+
+// What thevenin and superpose give: the working as text and as JSON.
+struct equivalents_result {
+    std::string text, json;
+};
+
+// A run for thevenin or superpose, and work(w) on its working, which
+// reached the node voltages (else working_error, with the run's problem).
+template <typename Work>
+equivalents_result working_run(const std::string& bytes, bool ac, double freq, bool peak, bool wait, Work work) {
+    freq_check(ac, freq);
+    return tables_work(bytes, wait, [&](const char* path) {
+        scratch_run run = run_to_scratch(path, ac, freq, false);
+        if (last_run_stage() < STAGE_NODE_ANALYSIS) {
+            std::string problem = run.boxes.empty() ? "" : " (" + shown_text(run.boxes.back().body()) + ")";
+            throw working_error("the run ended before the node voltages" + problem + ": nothing to work out");
+        }
+        return work(working_of_last_run(peak));
+    });
+}
+
+// The terminal of the run's tables named name, which has a node (the
+// description's name for the message).
+int terminal_of(const std::string& name, const std::string& circuit) {
+    probe found = {PROBE_ELEMENT_VOLTAGE, -1};
+    probe_lookup lookup = probe_find(name.c_str(), false, &found);
+    if (found.kind != PROBE_TERMINAL_VOLTAGE || lookup == PROBE_UNKNOWN || lookup == PROBE_AMBIGUOUS)
+        throw terminal_error(shown(circuit) + " has no terminal " + shown(name));
+    if (lookup == PROBE_NO_NODE) throw working_error("terminal " + shown(name) + " has no path to ground");
+    return found.target;
+}
+
+// The Thevenin and Norton equivalents between the terminals a and b.
+equivalents_result thevenin_circuit(const std::string& bytes, const std::string& name, const std::string& a,
+                                    const std::string& b, bool ac, double freq, bool peak, bool wait) {
+    if (a == b) throw terminal_error("A and B are the same terminal " + shown(a));
+    return working_run(bytes, ac, freq, peak, wait, [&](const working& w) {
+        int ta = terminal_of(a, name), tb = terminal_of(b, name);
+        if (term_node[ta] == term_node[tb])
+            throw working_error("A and B are on one node (node " + std::to_string(term_node[ta]) +
+                                "): between them is a short");
+        equivalent q;
+        if (!equivalent_of(w.node, term_node[ta], term_node[tb], w.ac, w.power.peak, &q))
+            throw working_error("the node system cannot be solved: no equivalent");
+        return equivalents_result{thevenin_text(name.c_str(), w, q, ta, tb, freq), thevenin_json(w, q, ta, tb)};
+    });
+}
+
+// Each source's share of the solution.
+equivalents_result superpose_circuit(const std::string& bytes, const std::string& name, bool ac, double freq,
+                                     bool wait) {
+    return working_run(bytes, ac, freq, false, wait, [&](const working& w) {
+        std::vector<contribution> shares = contributions_of(w);
+        return equivalents_result{superpose_text(name.c_str(), w, shares, freq), superpose_json(w, shares)};
     });
 }
 
@@ -195,7 +261,7 @@ struct sweep_data {
 };
 
 sweep_data sweep_circuit(const std::string& bytes, const std::string& name, double from, double to, long points,
-                 bool log, const std::vector<std::string>& probe_texts, bool wait) {
+                 bool log, const std::vector<std::string>& probe_texts, bool exact, bool wait) {
     std::string range = sweep_range_problem(from, to, points, log);
     if (!range.empty()) throw frequency_error(range);
     if (probe_texts.empty()) throw probe_error("no probe: give v(x,y), v(NAME) or i(NAME)");
@@ -229,8 +295,11 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
         for (const sweep_probe& p : probes) data.labels.push_back(p.label);
         data.freq = sweep_frequencies(from, to, static_cast<int>(points), log);
         data.plot = sweep_plot_start(name.c_str(), data.freq, log, probes);
+        // The tool's solver, or with exact the AC report's own for each point.
+        sweep_solver solver;
         for (double f : data.freq) {
-            sweep_point point = sweep_point_solve(probes, f);
+            sweep_point point = exact ? sweep_point_solve(probes, f)
+                                      : sweep_point_solve(probes, f, [&](double at) { return solver.solve(at); });
             sweep_plot_add(&data.plot, point);
             for (const sweep_value& v : point.values)
                 data.values.emplace_back(v.known ? v.re : NAN, v.known ? v.im : NAN);
@@ -255,6 +324,8 @@ PYBIND11_MODULE(_zolmet, m) {
     py::register_exception<frequency_error>(m, "FrequencyError", error.ptr());
     py::register_exception<probe_error>(m, "ProbeError", error.ptr());
     py::register_exception<sweep_error>(m, "SweepError", error.ptr());
+    py::register_exception<terminal_error>(m, "TerminalError", error.ptr());
+    py::register_exception<working_error>(m, "WorkingError", error.ptr());
 
     py::class_<run_result>(m, "RunResult")
         .def_readonly("outcome", &run_result::outcome)
@@ -262,6 +333,10 @@ PYBIND11_MODULE(_zolmet, m) {
         .def_readonly("report", &run_result::report)
         .def_readonly("boxes", &run_result::boxes)
         .def_readonly("json", &run_result::json);
+
+    py::class_<equivalents_result>(m, "EquivalentsResult")
+        .def_readonly("text", &equivalents_result::text)
+        .def_readonly("json", &equivalents_result::json);
 
     py::class_<sweep_data>(m, "SweepData")
         .def_readonly("labels", &sweep_data::labels)
@@ -283,11 +358,15 @@ PYBIND11_MODULE(_zolmet, m) {
     m.def("run", &run_circuit, py::arg("bytes"), py::arg("name"), py::arg("ac"), py::arg("freq"), py::arg("wait"));
     m.def("explain", &explain_circuit, py::arg("bytes"), py::arg("name"), py::arg("ac"), py::arg("freq"),
           py::arg("peak"), py::arg("wait"));
+    m.def("thevenin", &thevenin_circuit, py::arg("bytes"), py::arg("name"), py::arg("a"), py::arg("b"), py::arg("ac"),
+          py::arg("freq"), py::arg("peak"), py::arg("wait"));
+    m.def("superpose", &superpose_circuit, py::arg("bytes"), py::arg("name"), py::arg("ac"), py::arg("freq"),
+          py::arg("wait"));
     m.def("read", &read_circuit, py::arg("bytes"), py::arg("name"));
     m.def("draw", &draw_circuit, py::arg("bytes"), py::arg("name"), py::arg("results"), py::arg("ac"), py::arg("freq"),
           py::arg("ansi"), py::arg("digits"), py::arg("wait"));
     m.def("check", &check_circuit, py::arg("bytes"), py::arg("ac"), py::arg("freq"), py::arg("wait"));
     m.def("sweep", &sweep_circuit, py::arg("bytes"), py::arg("name"), py::arg("start"), py::arg("stop"), py::arg("points"),
-          py::arg("log"), py::arg("probes"), py::arg("wait"));
+          py::arg("log"), py::arg("probes"), py::arg("exact"), py::arg("wait"));
     m.def("shown_text", [](const py::bytes& bytes) { return shown_text(bytes); });
 }

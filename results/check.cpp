@@ -288,8 +288,10 @@ void ground_check(checker& c) {
 
 }  // namespace
 
-std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq) {
+std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq, std::string* scratch_problem) {
     scratch_run run = run_to_scratch(path, ac, freq, false);
+    if (scratch_problem != nullptr) *scratch_problem = run.scratch_problem;
+    if (!run.scratch_problem.empty()) return {};
     for (const captured_box& box : run.boxes)
         if (box.code == PROBLEM_INPUT_OPEN || box.code == PROBLEM_INPUT_READ)
             return {{0, 0, true, "unreadable", "cannot read the file"}};

@@ -20,8 +20,10 @@ struct diagnostic {
 // Checks the description at path for a DC run, or with ac for an AC run at
 // freq hertz: reads it, runs the analysis with its report and boxes kept
 // apart, and returns the diagnostics in the order of the file. The tables
-// stay as the run left them.
-std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq);
+// stay as the run left them. When no scratch file can be made for the
+// run's report, nothing is checked: the result is empty and
+// *scratch_problem says why.
+std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq, std::string* scratch_problem = nullptr);
 
 // "FILE:LINE:COLUMN: warning: TEXT" lines (FILE alone for the file as a
 // whole), then a summary line.

@@ -45,8 +45,9 @@ bool file_read(const char* path, std::string* bytes) {
     return read;
 }
 
-// A new, empty file of the temporary directory (see scratch_file).
-std::filesystem::path scratch_path() {
+// A new, empty file of the temporary directory (see scratch_file); empty,
+// with why said, when none can be made there.
+std::filesystem::path scratch_path(std::string* why) {
     namespace fs = std::filesystem;
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -60,8 +61,10 @@ std::filesystem::path scratch_path() {
             ::close(fd);
             return path;
         }
-        // The run then fails to open its report and says so.
-        if (errno != EEXIST) return path;
+        if (errno != EEXIST) {
+            *why = "cannot write a scratch file in " + dir.string() + ": " + std::strerror(errno);
+            return fs::path();
+        }
     }
 }
 
@@ -85,7 +88,9 @@ std::string captured_box::body() const {
     return text;
 }
 
-scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path().string()), written_(bytes.empty()) {
+scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path(&problem_).string()), written_(false) {
+    if (path_.empty()) return;
+    written_ = bytes.empty();
     if (bytes.empty()) return;
     FILE* fp = std::fopen(path_.c_str(), "wb");
     if (fp == nullptr) return;
@@ -94,13 +99,16 @@ scratch_file::scratch_file(const std::string& bytes) : path_(scratch_path().stri
 }
 
 scratch_file::~scratch_file() {
+    if (path_.empty()) return;
     std::error_code error;
     std::filesystem::remove(path_, error);
 }
 
 scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward) {
     scratch_file report;
-    scratch_run run;
+    scratch_run run{RUN_ENDED, "", {}, report.problem()};
+    // Without its report file the run would blame the description.
+    if (!report.problem().empty()) return run;
     {
         box_collection boxes(forward);
         run.outcome = ac ? AC_analyze_circuit(path, report.path(), freq) : DC_analyze_circuit(path, report.path());

@@ -32,7 +32,9 @@ public:
 
 // A new file of the temporary directory, made with O_EXCL so that nobody
 // else's file (or link) stands at its name, holding bytes; removed when the
-// object goes. A description held in memory is analysed through one.
+// object goes. A description held in memory is analysed through one. When
+// none can be made, problem() says so ("cannot write a scratch file in
+// DIR: REASON") and written() is false.
 class scratch_file {
 public:
     explicit scratch_file(const std::string& bytes = "");
@@ -41,8 +43,10 @@ public:
     scratch_file& operator=(const scratch_file&) = delete;
     const char* path() const { return path_.c_str(); }
     bool written() const { return written_; }  // the bytes are all in the file
+    const std::string& problem() const { return problem_; }
 
 private:
+    std::string problem_;
     std::string path_;
     bool written_;
 };
@@ -51,12 +55,15 @@ struct scratch_run {
     int outcome;                      // RUN_COMPLETE or RUN_ENDED
     std::string report;               // what the run wrote to its report
     std::vector<captured_box> boxes;  // in order
+    std::string scratch_problem;      // why no scratch file could be made (then nothing ran); empty when one was
 };
 
 // Runs a DC analysis (ac false) or an AC analysis at freq of the description
 // at path, with its report in a scratch file that is read back and removed.
 // The boxes are collected, and shown as well when forward is set. The
-// tables stay as the run left them.
+// tables stay as the run left them. Without a scratch file nothing runs,
+// and scratch_problem says why: the tool's own failure, not the
+// description's.
 scratch_run run_to_scratch(const char* path, bool ac, double freq, bool forward);
 
 }  // namespace zolmet

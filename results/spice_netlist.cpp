@@ -7,6 +7,7 @@
 #include "results/spice_netlist.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -59,8 +60,15 @@ std::string name_clean(std::string_view name) {
     return clean;
 }
 
+// A number of element e's card; one that is not finite (a value text past
+// the largest double) has no SPICE text, and e is kept in *unwritable.
+std::string card_number(double value, int e, int* unwritable) {
+    if (!std::isfinite(value) && *unwritable < 0) *unwritable = e;
+    return number_text(value);
+}
+
 // The card of element e, and what the comment above it adds.
-std::string elem_card(int e, spice_names& names, std::string* note) {
+std::string elem_card(int e, spice_names& names, std::string* note, int* unwritable) {
     char k = elem_kind(e);
     std::string name = elem_name[e];
     std::string nodes = " " + spice_node(elem_terms[0][e]) + " " + spice_node(elem_terms[1][e]);
@@ -73,17 +81,18 @@ std::string elem_card(int e, spice_names& names, std::string* note) {
     if (elem_meter[e] && k == 'R') *note = "a meter with its internal resistance";
     switch (k) {
     case 'R':
-    case 'C': return names.take(name_clean(name)) + nodes + " " + number_text(value);
+    case 'C': return names.take(name_clean(name)) + nodes + " " + card_number(value, e, unwritable);
     case 'L':
-        if (anal == ANAL_AC) return names.take(name_clean(name)) + nodes + " " + number_text(value);
+        if (anal == ANAL_AC) return names.take(name_clean(name)) + nodes + " " + card_number(value, e, unwritable);
         *note = "an inductor is a wire in a DC run: a 0 V source";
         return names.take("V" + name_clean(name)) + nodes + " DC 0";
     case 'E': {
-        if (anal == ANAL_DC) return names.take("V" + name_clean(name)) + nodes + " DC " + number_text(value);
+        std::string card = names.take("V" + name_clean(name)) + nodes;
+        if (anal == ANAL_DC) return card + " DC " + card_number(value, e, unwritable);
         phasor source = phasor_of(text);
         polar p = polar_of(source.Re, source.Im);
-        return names.take("V" + name_clean(name)) + nodes + " DC 0 AC " + number_text(p.magnitude) + " " +
-               number_text(p.phase + 0.0);
+        return card + " DC 0 AC " + card_number(p.magnitude, e, unwritable) + " " +
+               card_number(p.phase + 0.0, e, unwritable);
     }
     default: return names.take("V" + name_clean(name)) + nodes + " DC 0";  // W and G
     }
@@ -137,7 +146,8 @@ std::string spice_node(int t) {
     return node;
 }
 
-std::string spice_netlist(const char* path, bool ac, double freq) {
+std::string spice_netlist(const char* path, bool ac, double freq, int* unwritable) {
+    int bad = -1;
     std::string mode = ac ? "AC analysis at " + number_text(freq) + " Hz" : "DC operating point";
     std::string out = "zolmet netlist of " + shown(path) + " (" + mode + ")\n";
     out += "* Terminal x,y is node nx_y, the ground terminal _,_ node 0. Values are the numbers\n"
@@ -152,7 +162,7 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
             continue;
         }
         std::string note;
-        std::string card = elem_card(e, names, &note);
+        std::string card = elem_card(e, names, &note, &bad);
         out += comment + "\n" + (note.empty() ? "" : "*   " + note + "\n") + card + "\n";
     }
     if (last_run_stage() >= STAGE_TOPOLOGY) out += floating_ties(names);
@@ -179,6 +189,7 @@ std::string spice_netlist(const char* path, bool ac, double freq) {
         }
         if (in_line > 0) out += ".print ac" + print + "\n";
     }
+    if (unwritable != nullptr) *unwritable = bad;
     return out + ".end\n";
 }
 

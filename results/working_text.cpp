@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/topology/topology.h"
@@ -134,8 +135,8 @@ void power_print(std::string& out, const working& w) {
         out += " (P = V\xC2\xB7I)";
     out += "\n";
     for (const elem_power& x : p.elements) {
-        char k = elem_kind(x.element);
-        if (k == 'G' || k == 'W' || (k == 'L' && !w.ac)) continue;  // no voltage across: no power
+        // An element that joins its terminals has no voltage across it: no power.
+        if (rules_of(elem_kind(x.element)).zero_impedance[w.ac ? ANAL_AC : ANAL_DC]) continue;
         out += "  " + name(x.element) + ": ";
         if (!x.known) {
             out += "no path to ground, no voltage\n";

@@ -47,6 +47,7 @@ struct write_case {
 
 TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
     const std::string dialog_prompt = "Διάβασμα απ'το δίσκο\n*.cir\n";
+    const std::string scratch = "cannot write a scratch file in /proc: No such file or directory\n";
     const write_case cases[] = {
         {"a report file on a full device", "$Z dc \"$D\" /dev/full", x9 + cannot_write},
         {"the report on a full standard output", "$Z ac \"$D\" - 50 >/dev/full", x9 + cannot_write},
@@ -62,6 +63,13 @@ TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
          dialog_prompt + cannot_write_stdout},
         {"a confirmed dialog's command on a closed standard output", "echo /tmp/amp | $Z open >&-",
          dialog_prompt + cannot_write_stdout},
+        // The scratch report of a run that writes no report is the tool's
+        // own file: its failure is said as such, and nothing runs.
+        {"check without a scratch file", "TMPDIR=/proc $Z check \"$D\"", "zolmet check: " + scratch},
+        {"spice without a scratch file", "TMPDIR=/proc $Z spice \"$D\" 50 -o net.sp; s=$?; test ! -e net.sp && exit $s",
+         "zolmet spice: " + scratch},
+        {"explain without a scratch file", "TMPDIR=/proc $Z explain \"$D\" >out.txt; s=$?; test ! -s out.txt && exit $s",
+         "zolmet explain: " + scratch},
     };
     for (const write_case& c : cases) {
         SCOPED_TRACE(c.what);

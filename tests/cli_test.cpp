@@ -282,6 +282,37 @@ TEST(cli, spice_writes_the_netlist_to_stdout_or_a_file) {
     EXPECT_EQ(2, run_tool({"spice", divider, "-o"}, dir).status);
 }
 
+// A value past the largest double is read as infinity, which no simulator
+// reads: the netlist is refused with the element named, and nothing is
+// written; the largest finite values are written as they are.
+TEST(cli, spice_refuses_a_value_past_the_largest_double) {
+    std::string dir = scratch_dir();
+    struct refusal {
+        std::string description, freq, err;
+    };
+    const refusal cases[] = {
+        {"E1 1,2 1,1 1e400\nR1 1,2 1,1 1\nG1 1,1\n", "", "the value 1e400 of E1"},
+        {"E1 1,2 1,1 1\nR1 1,2 1,1 1e999\nG1 1,1\n", "50", "the value 1e999 of R1"},
+        {"E1 1,2 1,1 1.5e308,1.5e308\nR1 1,2 1,1 1\nG1 1,1\n", "50", "the value 1.5e308,1.5e308 of E1"},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.description);
+        file_write(dir + "/big.cir", c.description);
+        std::vector<std::string> arguments = {"spice", "big.cir", "-o", "big.sp"};
+        if (!c.freq.empty()) arguments.push_back(c.freq);
+        tool_run r = run_tool(arguments, dir);
+        EXPECT_EQ(1, r.status);
+        EXPECT_NE(std::string::npos,
+                  r.err.find("zolmet spice: " + c.err + " is too large for a SPICE number: no netlist written\n"))
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/big.sp"));
+    }
+    file_write(dir + "/largest.cir", "E1 1,2 1,1 1.7976931348623157e308\nR1 1,2 1,1 1e308\nG1 1,1\n");
+    tool_run largest = run_tool({"spice", "largest.cir"}, dir);
+    EXPECT_EQ(0, largest.status);
+    EXPECT_NE(std::string::npos, largest.out.find("\nVE1 n1_2 n1_1 DC 1.7976931348623157e+308\n")) << largest.out;
+}
+
 // --json FILE beside the report; - is standard output only when the report
 // is not; a file that cannot be written is a problem.
 TEST(cli, json_results_beside_the_report) {

@@ -17,6 +17,8 @@
 #include "drawing/layout.h"
 #include "drawing/numbers.h"
 #include "drawing/parts.h"
+#include "platform/message_box.h"
+#include "results/text.h"
 #include "tests/support.h"
 
 namespace {
@@ -277,8 +279,30 @@ TEST(drawing, odd_terminal_names_and_markup_characters_stay_well_formed) {
     EXPECT_EQ(1u, m.terminals.count("<,\""));
     EXPECT_EQ(1u, m.terminals.count("ab"));
     EXPECT_EQ(0u, m.terminals.at("ab").count("data-point"));
-    // Each byte one character, so that different names stay different.
-    EXPECT_EQ("\u2401\u00e9&\u2421", zolmet::table_text("\x01\xe9&\x7f"));
+    // Control bytes as their pictures, the rest as every output reads it.
+    EXPECT_EQ("\u2401\u03b9&\u2421", zolmet::table_text("\x01\xe9&\x7f"));
+}
+
+// The drawing shows bytes that are not ASCII as the JSON, the messages and
+// the plot do: UTF-8 as it stands, anything else (a noncharacter, a
+// surrogate, an overlong form, a code point past U+10FFFF, a Windows-1253
+// byte) read as Windows-1253, so that the SVG is always valid UTF-8.
+TEST(drawing, names_are_shown_as_every_output_shows_them) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"W_A\xc3\xa9", "W_A\u00e9"},
+        {"\xcf\x86\xce\xaf\xce\xbb\xcf\x84\xcf\x81\xce\xbf.cir", "\u03c6\u03af\u03bb\u03c4\u03c1\u03bf.cir"},
+        {"R\xef\xbf\xbe", "R\u03bf\u038f\u038e"},   // U+FFFE
+        {"R\xed\xa0\x80", "R\u03bd\u00a0\u20ac"},   // a surrogate
+        {"R\xc0\xaf", "R\u0390\u2015"},               // an overlong /
+        {"R\xf4\x90\x80\x80", "R\u03c4\ufffd\u20ac\u20ac"},  // past U+10FFFF
+        {"R\xe1", "R\u03b1"},                           // Windows-1253 alpha
+    };
+    for (const auto& [bytes, seen] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(seen, zolmet::table_text(bytes));
+        EXPECT_EQ(zolmet::shown(bytes), zolmet::table_text(bytes));
+        EXPECT_TRUE(zolmet::utf8_valid(zolmet::table_text(bytes)));
+    }
 }
 
 // Random circuits on a 9 x 9 grid, the way they are drawn by hand: elements

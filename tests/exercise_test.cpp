@@ -140,7 +140,7 @@ TEST(exercise, the_seed_fixes_the_set) {
         files++;
     }
     bool pdf = fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf");
-    EXPECT_EQ(pdf ? 42u : 40u, files);
+    EXPECT_EQ(pdf ? 52u : 50u, files);
     EXPECT_NE(file_read(dir + "/a/01.cir"), file_read(dir + "/c/01.cir"));
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "results/sweep_table.h"
 #include "tests/support.h"
 
@@ -417,6 +418,24 @@ TEST(sweep_cli, plot_texts_from_the_users_bytes_are_fit_for_xml) {
     EXPECT_NE(std::string::npos, svg.find(">i(E\\x01)<")) << svg;
     auto control = [](unsigned char c) { return c < 0x20 && c != '\n'; };
     EXPECT_EQ(svg.end(), std::find_if(svg.begin(), svg.end(), control));
+}
+
+// The table's header holds the user's names as they are, quoted where they
+// hold a line end, a comma or a quote (RFC 4180), and in UTF-8: a lone CR
+// in a name does not split the header, a noncharacter is read as every
+// output reads it.
+TEST(sweep_cli, table_header_fields_are_quoted_and_utf8) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/odd.cir", "E1 1,2 1,1 1\nR\r\"x 1,2 2,2 1\nR\xef\xbf\xbe 2,2 1,1 1\nG1 1,1\n");
+    tool_run r = run_tool({"sweep", "odd.cir", "10", "100", "3", "--probe", "i(R\r\"x)", "i(R\xef\xbf\xbe)"}, dir);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<csv_row> table = csv_parse(r.out);
+    ASSERT_EQ(4u, table.size()) << r.out;
+    ASSERT_EQ(11u, table[0].size());
+    EXPECT_EQ("i(R\r\"x) re (A)", table[0][1]);
+    EXPECT_EQ(0u, r.out.find("frequency (Hz),\"i(R\r\"\"x) re (A)\","));
+    EXPECT_EQ("i(R\u03bf\u038f\u038e) re (A)", table[0][6]);
+    EXPECT_TRUE(zolmet::utf8_valid(r.out));
 }
 
 // The README's plot of examples/filter.cir is what the tool draws today.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
@@ -115,8 +116,7 @@ std::vector<law_line> kirchhoff_lines(const equations& node, const std::vector<b
         for (int b = 0; b < bran_n; b++) {
             if (mesh_B[l][b] == 0) continue;
             for_each_bran_elem(b, [&](int e) {
-                char k = elem_kind(e);
-                if (k == 'G' || k == 'W' || (k == 'L' && anal == ANAL_DC)) return;
+                if (rules_of(elem_kind(e)).zero_impedance[anal]) return;  // no voltage across
                 int sign = mesh_B[l][b] * elem_dir[e];
                 cvalue v = double(sign) * drop_of(e, elem_current_of(e, branches));
                 line.terms.push_back({e, sign, v});

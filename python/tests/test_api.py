@@ -128,6 +128,59 @@ def test_systems_and_powers_are_the_runs():
     assert ended.explain().endswith("\n\nThe run ended in the node analysis: there is no working past the topology.\n")
 
 
+WORKING = os.path.join(TOP, "tests", "working")
+EQUIVALENTS = [  # circuit, A, B, frequency or None
+    (os.path.join(WORKING, "two_sources.cir"), "2,2", "2,1", None),
+    (os.path.join(WORKING, "rc.cir"), "2,2", "2,1", "159.15494309189535"),
+    (os.path.join(EXAMPLES, "divider.cir"), "3,2", "3,1", "50"),
+    (os.path.join(EXAMPLES, "filter.cir"), "3,2", "1,2", "1000"),
+]
+
+
+@pytest.mark.parametrize("circuit,a,b,freq", EQUIVALENTS, ids=[os.path.basename(e[0]) for e in EQUIVALENTS])
+@pytest.mark.parametrize("peak", [False, True], ids=["rms", "peak"])
+def test_equivalents_are_the_tools(circuit, a, b, freq, peak):
+    c = zolmet.Circuit.read(circuit)
+    q = zolmet.thevenin(c, a, b, None if freq is None else float(freq), peak=peak)
+    args = ["thevenin", circuit, a, b, *([] if freq is None else [freq]), *(["--peak"] if peak else [])]
+    assert q.text == tool(*args)[1].decode()
+    assert q.json == json.loads(tool(*args, "--json")[1])
+    assert (q.a, q.b, q.voltage) == (a, b, _complex_or_float(q.json["open_circuit_voltage"]))
+    # Norton and Thevenin agree: V = Z I.
+    assert q.voltage == pytest.approx(q.impedance * q.current, rel=1e-9)
+
+
+def _complex_or_float(v):
+    return complex(v["re"], v["im"]) if isinstance(v, dict) else v
+
+
+@pytest.mark.parametrize("circuit,freq", [(os.path.join(WORKING, "two_sources.cir"), None), (os.path.join(EXAMPLES, "divider.cir"), "50")]
+                         + [r for r in RUNS[::4]], ids=lambda v: os.path.basename(v) if v and "/" in v else str(v))
+def test_superposition_is_the_tools(circuit, freq):
+    c = zolmet.Circuit.read(circuit)
+    args = ["superpose", circuit, *([] if freq is None else [freq])]
+    status, text, _ = tool(*args)
+    try:
+        s = zolmet.superpose(c, None if freq is None else float(freq))
+    except zolmet.WorkingError as e:
+        assert status == 1 and text == b"" and "nothing to work out" in str(e)
+        return
+    assert s.text == text.decode()
+    assert s.json == json.loads(tool(*args, "--json")[1])
+    assert list(s.contributions) == [e.name for e in c.elements if e.kind == "E"]
+    for name, v in s.solution.terminals.items():
+        assert s.sum.terminals[name] == pytest.approx(v, rel=1e-9, abs=1e-12)
+
+
+def test_two_sources_shares_by_hand():
+    # E1 10 V and E2 5 V through 1 kΩ each into a shared 1 kΩ: E1 alone
+    # gives 10/3 V at the middle, E2 alone 5/3 V, together 5 V.
+    s = zolmet.Circuit.read(os.path.join(WORKING, "two_sources.cir")).superpose()
+    assert s.contributions["E1"].terminals["2,2"] == pytest.approx(10 / 3, rel=1e-12)
+    assert s.contributions["E2"].terminals["2,2"] == pytest.approx(5 / 3, rel=1e-12)
+    assert s.sum.terminals["2,2"] == s.solution.terminals["2,2"] == pytest.approx(5, rel=1e-12)
+
+
 @pytest.mark.parametrize("circuit", [c for c, _ in RUNS[::2]] + BAD)
 @pytest.mark.parametrize("freq", [None, "50"])
 def test_check_finds_what_the_tool_finds(circuit, freq):
@@ -167,6 +220,9 @@ def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
         assert point["i(R1)"] == elements["R1"].current
         assert point["v(C1)"] == elements["C1"].voltage
     assert s.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--svg", "-")[1].decode()
+    exact = c.sweep(10, 1e5, 7, probes, exact=True)
+    assert exact.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--exact", "--svg", "-")[1].decode()
+    assert all((exact[p] == s[p]).all() for p in s.probes)
     lin = c.sweep(0, 100, 3, "v(3,2)", lin=True)
     assert list(lin["frequency"]) == [0, 50, 100] and lin["v(3,2)"][1] == c.ac(50).node_voltages["3,2"]
 
@@ -200,6 +256,18 @@ FAILURES = [
      zolmet.ProbeError, "v(4,2) has no voltage: the terminal has no path to ground"),
     (lambda: zolmet.Circuit.read(os.path.join(GOLDEN, "topo_short_example.cir")).sweep(1, 10, 5, "v(1,1)"),
      zolmet.SweepError, "it has short circuits"),
+    (lambda: zolmet.Circuit.read(DIVIDER).thevenin("3,2", "3,2"), zolmet.TerminalError,
+     "A and B are the same terminal 3,2"),
+    (lambda: zolmet.Circuit.read(DIVIDER).thevenin("9,9", "3,1"), zolmet.TerminalError,
+     "divider.cir has no terminal 9,9"),
+    (lambda: zolmet.Circuit.read(DIVIDER).thevenin("3,2", "R1"), zolmet.TerminalError, "divider.cir has no terminal R1"),
+    (lambda: zolmet.Circuit.read(DIVIDER).thevenin("1,1", "3,1"), zolmet.WorkingError,
+     "A and B are on one node (node 0): between them is a short"),
+    (lambda: zolmet.Circuit.read(os.path.join(GOLDEN, "full_floating.cir")).thevenin("4,2", "1,1"),
+     zolmet.WorkingError, "terminal 4,2 has no path to ground"),
+    (lambda: zolmet.Circuit(LC_LOOP, name="lc.cir").superpose(LC_RESONANCE), zolmet.WorkingError,
+     "the run ended before the node voltages (cannot solve the linear system): nothing to work out"),
+    (lambda: zolmet.Circuit.read(DIVIDER).thevenin("3,2", "3,1", -1), zolmet.FrequencyError, "finite"),
     (lambda: zolmet.Circuit(42), TypeError, "str or bytes"),
     (lambda: zolmet.Circuit.read(DIVIDER).ac("50"), TypeError, "number of hertz"),
     (lambda: zolmet.Circuit.read(DIVIDER).draw(symbols="din"), ValueError, "'iec' or 'ansi'"),
@@ -216,7 +284,8 @@ def test_failures_raise_their_class(call, error, text):
 
 
 def test_failure_classes_are_the_packages():
-    for error in (zolmet.ReadError, zolmet.BusyError, zolmet.FrequencyError, zolmet.ProbeError, zolmet.SweepError):
+    for error in (zolmet.ReadError, zolmet.BusyError, zolmet.FrequencyError, zolmet.ProbeError, zolmet.SweepError,
+                  zolmet.TerminalError, zolmet.WorkingError):
         assert issubclass(error, zolmet.Error) and error.__module__ == "zolmet"
     assert issubclass(zolmet.Error, Exception) and not issubclass(zolmet.Error, zolmet.ReadError)
 

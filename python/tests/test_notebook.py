@@ -44,7 +44,7 @@ def svg_root(text):
 
 
 def test_every_cell_runs_and_none_is_an_error(executed):
-    assert len(executed) == 7
+    assert len(executed) == 8
     assert [o for cell in executed for o in cell.outputs if o["output_type"] == "error"] == []
 
 
@@ -93,3 +93,11 @@ def test_working_shows_the_node_system_and_the_explanation(executed):
     text = "".join(o.get("text", "") for o in executed[6].outputs)
     assert text.startswith("('V1', 'V2', 'I_E1')\n[[")
     assert text.endswith("\n\n" + as_read_there("divider").dc().explain() + "\n")
+
+
+def test_equivalents_of_the_lower_resistor(executed):
+    text = "".join(o.get("text", "") for o in executed[7].outputs)
+    # 10 V over 470 parallel to 1e6, then 220: V_th = 10 * 220 / 689.779,
+    # R_th = 469.779 * 220 / 689.779.
+    assert text.startswith("V_th = 3.18943 V, R_th = 149.833 Ω, I_N = 21.2866 mA\n\n")
+    assert text.endswith("\n\n" + as_read_there("divider").thevenin("3,2", "3,1").text + "\n")

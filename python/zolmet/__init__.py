@@ -18,7 +18,9 @@ from collections import namedtuple as _namedtuple
 from . import _zolmet
 
 __all__ = ["Circuit", "Result", "Sweep", "Finding", "Element", "ElementResult", "System", "PowerBalance",
-           "Error", "ReadError", "BusyError", "FrequencyError", "ProbeError", "SweepError"]
+           "Equivalent", "Superposition", "Share", "thevenin", "superpose",
+           "Error", "ReadError", "BusyError", "FrequencyError", "ProbeError", "SweepError", "TerminalError",
+           "WorkingError"]
 
 # The failures, each a class of its own below zolmet.Error.
 Error = _zolmet.Error                    # every failure of the package
@@ -27,7 +29,9 @@ BusyError = _zolmet.BusyError            # another analysis is running (wait=Fal
 FrequencyError = _zolmet.FrequencyError  # a frequency or sweep range is refused
 ProbeError = _zolmet.ProbeError          # a sweep probe is malformed or not in the circuit
 SweepError = _zolmet.SweepError          # the circuit cannot be swept (it ends before its topology)
-for _error in (Error, ReadError, BusyError, FrequencyError, ProbeError, SweepError):
+TerminalError = _zolmet.TerminalError    # thevenin's A or B is not a terminal, or they are one
+WorkingError = _zolmet.WorkingError      # no equivalent or superposition: the run or the terminals do not allow it
+for _error in (Error, ReadError, BusyError, FrequencyError, ProbeError, SweepError, TerminalError, WorkingError):
     _error.__module__ = __name__
 
 # A problem of `zolmet check`: line and column from 1 (None for the file as
@@ -46,6 +50,9 @@ ElementResult = _namedtuple("ElementResult", "name kind terminals value line vol
 # in DC, complex in AC), and the JSON's entries with each coefficient's
 # terms (the elements it is built from).
 System = _namedtuple("System", "unknowns matrix rhs solution rows")
+# One source's share of the solution (or their sum, or the run's own
+# solution): terminal name -> voltage, element name -> current.
+Share = _namedtuple("Share", "terminals currents")
 # What the sources deliver, what the rest absorbs and their difference;
 # phasors "rms" or "peak" in AC (None in DC).
 PowerBalance = _namedtuple("PowerBalance", "delivered absorbed residual phasors")
@@ -146,17 +153,19 @@ class Circuit:
         found = _zolmet.check(self._bytes, ac, _frequency(freq) if ac else 0.0, wait)
         return [Finding(*f) for f in found]
 
-    def sweep(self, start, stop, points, probes, lin=False, *, wait=True):
+    def sweep(self, start, stop, points, probes, lin=False, exact=False, *, wait=True):
         """The AC run at points frequencies from start to stop hertz
         (logarithmic spacing, or linear with lin), following each probe:
         v(x,y) a terminal's voltage, v(NAME) the voltage across an element,
-        i(NAME) its current. probes is one such text or a list of them."""
+        i(NAME) its current. probes is one such text or a list of them.
+        Each point is solved as `zolmet sweep` solves it, or with exact by
+        the AC report's own dense solvers (`--exact`)."""
         if isinstance(probes, str):
             probes = [probes]
         if isinstance(points, bool) or not isinstance(points, int):
             raise TypeError(f"points is a whole number, not {type(points).__name__}")
         data = _zolmet.sweep(self._bytes, self.name, _frequency(start), _frequency(stop), points,
-                             not lin, list(probes), wait)
+                             not lin, list(probes), bool(exact), wait)
         return Sweep(data)
 
     def draw(self, result=None, symbols="iec", digits=3, *, wait=True):
@@ -171,11 +180,89 @@ class Circuit:
         freq = result.frequency if ac else 0.0
         return _zolmet.draw(self._bytes, self.name, result is not None, ac, freq, symbols == "ansi", digits, wait)
 
+    def thevenin(self, a, b, freq=None, peak=False, *, wait=True):
+        """The Thevenin and Norton equivalents between the terminals a and
+        b ("3,2") of the DC run, or with freq the AC run, as `zolmet
+        thevenin` works them out (AC powers from rms phasors, or from
+        amplitudes with peak)."""
+        ac = freq is not None
+        freq = _frequency(freq) if ac else None
+        found = _zolmet.thevenin(self._bytes, self.name, str(a), str(b), ac, freq if ac else 0.0, bool(peak), wait)
+        return Equivalent(self, freq, found)
+
+    def superpose(self, freq=None, *, wait=True):
+        """Each source's share of the solution of the DC run, or with freq
+        the AC run, as `zolmet superpose` works it out."""
+        ac = freq is not None
+        freq = _frequency(freq) if ac else None
+        return Superposition(self, freq, _zolmet.superpose(self._bytes, self.name, ac, freq if ac else 0.0, wait))
+
     def _repr_svg_(self):
         return self.draw()
 
     def __repr__(self):
         return f"Circuit(<{len(self._bytes)} bytes>, name={self.name!r})"
+
+
+def thevenin(circuit, a, b, freq=None, peak=False, *, wait=True):
+    """circuit.thevenin(a, b, freq, peak): the equivalents between a and b."""
+    return circuit.thevenin(a, b, freq, peak, wait=wait)
+
+
+def superpose(circuit, freq=None, *, wait=True):
+    """circuit.superpose(freq): each source's share of the solution."""
+    return circuit.superpose(freq, wait=wait)
+
+
+class Equivalent:
+    """The Thevenin and Norton equivalents between two terminals: voltage
+    (open circuit, V_A - V_B), impedance (every source set to 0), current
+    (short circuit, Norton), load (the one that takes the most power) and
+    power (what it takes); float in DC, complex in AC, None where a value
+    does not exist, with the reason in reasons under the JSON's key. text
+    is the working, json the document of `zolmet thevenin --json`."""
+
+    def __init__(self, circuit, frequency, found):
+        self.circuit = circuit
+        self.frequency = frequency
+        self.text = found.text
+        self.json = _json.loads(found.json)
+        j = self.json
+        self.a, self.b = j["a"], j["b"]
+        self.voltage = _value(j["open_circuit_voltage"])
+        self.impedance = _value(j["impedance"])
+        self.current = _value(j["short_circuit_current"])
+        self.load = _value(j["max_power_load"])
+        self.power = j["max_power"]
+        self.phasors = j["phasors"]
+        self.reasons = dict(j["reasons"])
+
+    def __repr__(self):
+        return f"<zolmet.Equivalent between {self.a} and {self.b}: V = {self.voltage!r}, Z = {self.impedance!r}>"
+
+
+def _share(document):
+    return Share({t: _value(v) for t, v in document["terminals"].items()},
+                 {e: _value(v) for e, v in document["currents"].items()})
+
+
+class Superposition:
+    """Each source's share of the solution, the others set to 0:
+    contributions maps a source's name to its Share, sum is their sum and
+    solution the run's own (they agree to rounding). text is the working,
+    json the document of `zolmet superpose --json`."""
+
+    def __init__(self, circuit, frequency, found):
+        self.circuit = circuit
+        self.frequency = frequency
+        self.text = found.text
+        self.json = _json.loads(found.json)
+        self.contributions = {c["source"]: _share(c) for c in self.json["contributions"]}
+        self.sum = _share(self.json["sum"])
+        self.solution = _share(self.json["solution"])
+
+    def __repr__(self):
+        return f"<zolmet.Superposition of {', '.join(self.contributions)}>"
 
 
 class Result:

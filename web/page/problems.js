@@ -147,6 +147,19 @@ function names_joined(names) {
   return names.length <= 1 ? names.join('') : `${names.slice(0, -1).join(', ')} and ${names[names.length - 1]}`;
 }
 
+// A short circuit's loop in plain words: which elements short which source,
+// and what to change.
+function short_words(elements) {
+  const sources = elements.filter((name) => name[0] === 'E');
+  const others = elements.filter((name) => name[0] !== 'E');
+  const fix = 'so its current has no value; put a resistor in the loop';
+  if (sources.length === 0) return `the loop of ${names_joined(others)} has no resistance, ${fix}`;
+  if (others.length === 0) return `${names_joined(sources)} form a loop of sources alone, ${fix}`;
+  const wire = others.length === 1 ? `take ${others[0]} out` : 'take one of them out';
+  return `${names_joined(sources)} ${sources.length === 1 ? 'is' : 'are'} shorted by ${names_joined(others)}: `
+    + `the loop has no resistance, ${fix} or ${wire}`;
+}
+
 // Why a run ended early, in plain words, from the errors the check found
 // for that analysis ('dc' or 'ac'); null when it found none.
 export function ended_why(findings, mode) {
@@ -154,13 +167,7 @@ export function ended_why(findings, mode) {
   const errors = findings.filter((f) => f.severity === 'error' && (f.only === null || f.only === run));
   if (errors.length === 0) return null;
   const words = errors.map((f) => {
-    if (f.code === 'short-circuit') {
-      const sources = f.elements.filter((name) => name[0] === 'E');
-      const others = f.elements.filter((name) => name[0] !== 'E');
-      const source = sources.length ? names_joined(sources) : 'a loop';
-      return `${source} is shorted by ${names_joined(others)}: nothing with an impedance lies in the loop, so its `
-        + 'current has no value; put a resistor in the loop or take a wire out';
-    }
+    if (f.code === 'short-circuit') return short_words(f.elements);
     if (f.code === 'unsolvable') return f.message.replace(/^the (node|mesh) analysis cannot solve its system: /, 'the equations have no single solution: ');
     return f.message;
   });

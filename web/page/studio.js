@@ -12,6 +12,9 @@ import { grid_attach, grid_mark, cursor_step, mark_keys } from './grid.js';
 import { report_render, report_sections } from './report.js';
 import { boxes_show } from './dialog.js';
 import { value_read } from './values.js';
+import { meters_draw } from './meters.js';
+import { run_readings } from './readings.js';
+import { readout_lines } from './readout.js';
 import {
   drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
   text_marks_render,
@@ -63,7 +66,7 @@ function status_show(text) {
 // ---- the circuit's actions
 
 function element_by_listing_name(text, name) {
-  return circuit_parse(text).elements.find((e) => listing_name(e) === name) ?? null;
+  return circuit_parse(text).elements.find((e) => (listing_name(e) ?? e.name) === name) ?? null;
 }
 
 function elements_at(text, point) {
@@ -162,12 +165,14 @@ async function run(mode) {
     }
   }
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
+  const readings = run_readings(result.report);
   const working = await zolmet.working(s.text, { mode, freq: freq ?? 0 });
-  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, working }, pinned: [] },
+  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, readings, working }, pinned: [] },
                { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
-  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(findings)}.`);
+  const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
+  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   await messages_show(result.boxes);
 }
@@ -243,7 +248,9 @@ async function drawing_render(s) {
   const view = $('drawing');
   // Row 1 is at the bottom: a view that was at the bottom stays there.
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
+  const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
   view.replaceChildren(document.importNode(picture, true));
+  meters_draw(view.firstChild, s.text, run);
   picture_size(view.firstChild);
   if (at_bottom) view.scrollTop = view.scrollHeight;
   drawing_problems_mark(view, s.text, findings);
@@ -275,7 +282,7 @@ function marks_render(s) {
   grid_mark($('drawing'), {
     cursor: s.cursor,
     pending: s.pending,
-    selected: element ? listing_name(element) : null,
+    selected: element ? listing_name(element) ?? element.name : null,
     keys: s.hovered.length ? s.hovered : s.pinned,
   });
 }
@@ -334,6 +341,11 @@ function editor_render(s) {
   form.elements.value.value = element.value ?? '';
   $('editor-b').hidden = element.kind === 'G';
   $('editor-value').hidden = KINDS[element.kind].value === null;
+  const readout = $('element-readout');
+  const lines = results_current(s) ? readout_lines(element, s.run) : [];
+  readout.replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), { textContent: line })));
+  readout.hidden = lines.length === 0;
+  $('reverse').hidden = element.kind === 'G';
   form.querySelector('.refusal').textContent = '';
   $('element-value-error').textContent = '';
   form.elements.value.removeAttribute('aria-invalid');
@@ -345,6 +357,7 @@ function tool_hint(s) {
   const kind = KINDS[s.tool].title;
   if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
   else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
+  else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first point: the + terminal.`);
   else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
 }
 
@@ -359,7 +372,7 @@ function render(s, previous) {
   if (s.run !== previous.run) working_show_or_empty(s);
   report_links_render(s);
   working_links_render($('working'), s.hovered.length ? s.hovered : s.pinned);
-  if (s.selection !== previous.selection || s.text !== previous.text) editor_render(s);
+  if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
   for (const button of document.querySelectorAll('[data-tool]'))
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
   $('undo').disabled = !store.can_undo();
@@ -479,6 +492,19 @@ $('print').addEventListener('click', async () => {
   status_show('The print dialog saves a PDF too: choose "Save as PDF" as its printer.');
   window.print();
 });
+// A share link opened in a studio already open (only the fragment changes,
+// so the page is not loaded again): its circuit as on a first visit.
+window.addEventListener('hashchange', async () => {
+  const link = await shared_circuit(location.hash);
+  if (!link) return;
+  if (link.error) {
+    status_show(`The link's circuit could not be read (${link.error}): the circuit on show stays.`);
+    return;
+  }
+  shared_text = link.text;
+  circuit_load(link.text, 'shared.cir');
+  status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
+});
 $('share').addEventListener('click', async () => {
   const link = await share_link(store.get().text, location.href);
   const field = $('share-link');
@@ -541,6 +567,11 @@ $('element-editor').addEventListener('submit', (event) => {
   store.update({ text, selection: changes.name, ...grid_extent(text, s.columns, s.rows) });
 });
 $('delete').addEventListener('click', selection_remove);
+$('reverse').addEventListener('click', () => {
+  const s = store.get();
+  const element = s.selection && element_find(s.text, s.selection);
+  if (element && element.b !== null) store.update({ text: element_change(s.text, element.name, { a: element.b, b: element.a }) });
+});
 
 grid_attach($('drawing'), {
   placing: () => store.get().tool !== 'select',

@@ -243,6 +243,100 @@ test('a student\'s 10k: a problem in the list, the text and the drawing until th
   assert.equal(await by('text-marks').locator('[data-severity]').count(), 0);
 });
 
+test('a short circuit: the status says what shorts what, its loop is marked; after the fix every section is open', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nW1 1,2 1,1\nR2 2,2 1,1 100\nG1 1,1\n');
+  await by('problems').locator('li[data-severity="error"]').waitFor();
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('ended early'));
+  assert.equal(await by('status').textContent(), 'DC: the run ended early: E1 is shorted by W1: the loop has no '
+    + 'resistance, so its current has no value; put a resistor in the loop or take W1 out.');
+  const problem = (name) => page.locator(`[data-testid="drawing"] g.element[data-element="${name}"]`).getAttribute('data-problem');
+  assert.deepEqual([await problem('E1'), await problem('W1'), await problem('R1')], ['error', 'error', null]);
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 0, 'the short circuit section is open');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-short-circuit.png') });
+
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n');
+  await by('problems').waitFor({ state: 'hidden' });
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage="+5.000000e+00"]').waitFor();
+  assert.equal(await by('status').textContent(), 'DC: the report is complete.');
+  const sections = page.locator('[data-testid="report"] details');
+  assert.ok(await sections.count() >= 10);
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 0,
+               'a run after one that ended early has its sections open');
+  await sections.first().locator('summary').click();
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="report"] details:not([open])'));
+  assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 1, 'the one the student closed stays closed');
+});
+
+test('a circuit without ground: a problem of the whole description, and the status counts it', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 100\n');
+  const problem = by('problems').locator('li[data-severity="warning"]');
+  await problem.waitFor();
+  assert.equal(await problem.getAttribute('data-line'), '');
+  assert.match(await problem.textContent(), /no ground connection/);
+  await by('run-dc').click();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('1 problem'));
+});
+
+test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the readout of the selected element', async () => {
+  const rc = 'E1 1,2 1,1 10\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\nV1 2,2 2,1\nG1 1,1\n';
+  await by('circuit-text').fill(rc);
+  const v1 = page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-kind="V"]');
+  await v1.waitFor();
+  assert.equal(await v1.getAttribute('data-voltage-re'), null, 'no reading before a run');
+  await by('frequency').fill('159.15494309189535');  // 1000 rad/s: the capacitor is -1000j ohms
+  await by('run-ac').click();
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage-re]').waitFor();
+  assert.deepEqual([await v1.getAttribute('data-voltage-re'), await v1.getAttribute('data-voltage-im')],
+                   ['+5.000000e+00', '-5.000000e+00']);
+  assert.match(await v1.textContent(), /7\.07 V∠-45\.0°/);
+  assert.equal(await by('status').textContent(), 'AC at 159.15494309189535 Hz: the report is complete.',
+               'the DC-only findings are not counted for an AC run');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-voltmeter-ac.png') });
+
+  await by('kind-select').click();
+  await v1.click();
+  const readout = by('element-readout');
+  assert.deepEqual(await readout.locator('li').allTextContents(), [
+    'voltage from 2,2 to 2,1: 7.07 V ∠-45.0°', 'current from 2,2 to 2,1: 0 A',
+    'terminal 2,2: node 2, 7.07 V ∠-45.0°', 'terminal 2,1: node 0, 0 V',
+  ]);
+  await page.locator('[data-testid="drawing"] g.element[data-element="C1"]').click();
+  assert.deepEqual((await readout.locator('li').allTextContents()).slice(0, 3), [
+    'voltage from 2,2 to 2,1: 7.07 V ∠-45.0°', 'current from 2,2 to 2,1: 7.07 mA ∠45.0°', 'impedance: 1.00 kΩ ∠-90.0°',
+  ]);
+
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage="+1.000000e+01"]').waitFor();
+  await page.locator('[data-testid="drawing"] g.element[data-element="R1"]').click();
+  assert.deepEqual(await readout.locator('li').allTextContents(), [
+    'voltage from 1,2 to 2,2: 0 V', 'current from 1,2 to 2,2: 0 A', 'power taken in: 0 W',
+    'terminal 1,2: node 1, 10.0 V', 'terminal 2,2: node 2, 10.0 V',
+  ]);
+
+  await by('circuit-text').fill(rc.replace('G1 1,1\n', ''));
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-reading="none"]').waitFor();
+  assert.match(await v1.textContent(), /no reading/);
+});
+
+test('a source shows its + and - ends; placing one asks for the + terminal first; Reverse swaps its ends', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 10\nG1 1,1\n');
+  await page.locator('[data-testid="drawing"] g.element[data-element="E1"] line.minus').waitFor({ state: 'attached' });
+  await by('kind-E').click();
+  assert.equal(await by('status').textContent(), 'Voltage source: choose its first point: the + terminal.');
+  await page.keyboard.press('Escape');
+  await by('kind-select').click();
+  const symbol = await page.locator('[data-testid="drawing"] g.element[data-element="E1"] circle').boundingBox();
+  await page.mouse.click(symbol.x + symbol.width / 2, symbol.y + symbol.height / 2);
+  await by('reverse').click();
+  assert.match(await by('circuit-text').inputValue(), /^E1 1,1 1,2 10$/m);
+  await by('undo').click();
+  assert.match(await by('circuit-text').inputValue(), /^E1 1,2 1,1 10$/m);
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
   await by('run-dc').click();

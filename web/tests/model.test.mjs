@@ -118,3 +118,23 @@ test('report rows name the parts they are about', () => {
   assert.deepEqual(ac_rows, [...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2'], ...['n:1', 'n:2', 'n:3', 'n:4', 'e:E1', 'e:E2']],
                    'real and imaginary parts: the same rows twice');
 });
+
+test('readings: a report read back per terminal and per element, numbers written as the drawing writes them', async () => {
+  const { run_readings, current_between, voltage_between, reading_number, reading_angle, exact_number } =
+    await import('../page/readings.js');
+  const golden = (name) => readFileSync(new URL(`../../tests/golden/${name}`, import.meta.url), 'utf8');
+  const dc = run_readings(golden('divider.dc.out'));
+  assert.equal(voltage_between(dc, '3,2', '3,1').re, 3.189426);
+  // R1 2,2 3,2 carries 14.49 mA from 2,2 to 3,2, and the same read backwards is negative.
+  assert.equal(current_between(dc, 'R1', '2,2', '3,2').re, 1.449058e-2);
+  assert.equal(current_between(dc, 'R1', '3,2', '2,2').re, -1.449058e-2);
+  assert.equal(current_between(dc, 'E1', '1,2', '1,1').re, -1.449739e-2, 'a source drives its current out of +');
+  assert.equal(voltage_between(dc, '9,9', '3,1'), null);
+  const ac = run_readings(golden('divider.ac-50.out'));
+  assert.ok(ac.voltages.get('3,2').im !== 0);
+  assert.deepEqual([
+    reading_number(999.7, 'Ω'), reading_number(0.00681, 'A'), reading_number(-3.1894, 'V'), reading_number(0, 'W'),
+    reading_number(1e-20, 'A'), reading_angle({ re: 1, im: -1 }), reading_angle({ re: 1, im: -1e-9 }),
+    exact_number(5.000025), exact_number(-1e-7),
+  ], ['1.00 kΩ', '6.81 mA', '-3.19 V', '0 W', '1.00e-20 A', '∠-45.0°', '∠0.0°', '+5.000025e+00', '-1.000000e-07']);
+});

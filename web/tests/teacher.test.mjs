@@ -136,6 +136,11 @@ test('a share link opens its circuit and keeps the stored one until it is edited
   await by('circuit-text', visitor).fill(`${rc}# edited\n`);
   await visitor.waitForFunction((text) => JSON.parse(localStorage.getItem('zolmet-studio')).text === text, `${rc}# edited\n`);
   assert.equal(new URL(visitor.url()).hash, '', 'an edited circuit is no longer the link\'s');
+
+  // The link pasted into a studio already open: only the fragment changes.
+  await visitor.evaluate((hash) => { location.hash = hash; }, new URL(link).hash);
+  await visitor.waitForFunction((text) => document.querySelector('[data-testid="circuit-text"]').value === text, rc);
+  assert.equal(await kept_text(visitor), `${rc}# edited\n`);
   await visitor.close();
 });
 
