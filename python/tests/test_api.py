@@ -123,8 +123,9 @@ def test_systems_and_powers_are_the_runs():
     assert ac.mesh_system.unknowns == ("Im1", "Im2", "Im3") and ac.power.phasors == "rms"
     r1 = next(e for e in ac.elements if e.name == "R1")
     assert r1.power == pytest.approx(r1.voltage * r1.current.conjugate(), rel=1e-12)
+    assert ac.systems["mesh"].unknowns == ac.mesh_system.unknowns
     ended = zolmet.Circuit(LC_LOOP, name="lc.cir").ac(LC_RESONANCE)
-    assert (ended.node_system, ended.mesh_system, ended.power) == (None, None, None)
+    assert (ended.systems, ended.power) == ({"node": None, "mesh": None}, None)
     assert ended.explain().endswith("\n\nThe run ended in the node analysis: there is no working past the topology.\n")
 
 
@@ -230,6 +231,30 @@ def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
     assert exact.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--exact", "--svg", "-")[1].decode()
     lin = c.sweep(0, 100, 3, "v(3,2)", lin=True)
     assert list(lin["frequency"]) == [0, 50, 100] and printed(lin["v(3,2)"][1]) == printed(c.ac(50).node_voltages["3,2"])
+
+
+BOM = b"\xef\xbb\xbf"
+LONG = [  # the bytes after the first line, with or without a byte-order mark, and whether they are taken
+    (b"", (1 << 20) - 13, True),
+    (b"", (1 << 20) - 12, False),
+    (BOM, (1 << 20) - 13, True),
+    (BOM, (1 << 20) - 12, False),
+    (b"", 3 << 20, False),
+]
+
+
+@pytest.mark.parametrize("mark,comment,taken", LONG)
+def test_description_at_the_bound_is_taken_or_refused_as_by_the_tool(mark, comment, taken, tmp_path):
+    path = tmp_path / "long.cir"
+    # A comment line, then 13 bytes of R1: 1 MiB in all is the most taken
+    # (the mark not counted), and a copy cut short would lose R1.
+    path.write_bytes(mark + b"#" * (comment - 1) + b"\nR1 1,1 1,2 1\n")
+    status, report, boxes = tool("dc", str(path), "-")
+    for c in (zolmet.Circuit.read(path), zolmet.Circuit(path.read_bytes(), name=str(path))):
+        r = c.dc()
+        assert r.report_bytes == report and [b + "\n" for b in r.boxes] == boxes.decode().splitlines(True)
+        too_long = "ERROR: the description is longer than 1048576 bytes; it is not analysed"
+        assert (too_long in r.boxes) == (not taken) and status == (0 if taken else 1)
 
 
 def test_numpy_numbers_are_taken_as_numbers():
