@@ -4,6 +4,8 @@
 #ifndef ZOLMET_DRAWING_PARTS_H
 #define ZOLMET_DRAWING_PARTS_H
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,22 @@ struct layout_work {
     std::vector<label_anchor> anchors;
     std::vector<int> element_of;  // table index -> position in layout.elements
     std::vector<int> terminal_of; // table index -> position in layout.terminals
+};
+
+// The text of a picture being written (SVG, circuitikz), in printf-style
+// pieces of at most 511 bytes each (numbers and fixed words only: names
+// and labels are appended as they are).
+class picture_text {
+public:
+    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char piece[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(piece, sizeof piece, format, args);
+        va_end(args);
+        text += piece;
+    }
+    std::string text;
 };
 
 point operator+(point a, point b);

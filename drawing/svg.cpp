@@ -2,7 +2,6 @@
 // drawing's entry points, which lay out the tables and write them.
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "drawing/parts.h"
@@ -21,16 +20,8 @@ const char* colour_of(mark_state s) {
     return "#000000";
 }
 
-class svg_text {
+class svg_text : public picture_text {
 public:
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char piece[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(piece, sizeof piece, format, args);
-        va_end(args);
-        text += piece;
-    }
     void escaped(const std::string& s) { text += xml_escaped(s); }
     void attributes(const std::vector<attribute>& list) {
         for (const attribute& a : list) {
@@ -39,7 +30,6 @@ public:
             text += "\"";
         }
     }
-    std::string text;
 };
 
 void points_write(svg_text& svg, const polyline& line) {

@@ -1,7 +1,6 @@
 // The circuitikz writer: turns a finished layout into a circuitikz picture
 // for LaTeX, the same places as the SVG, the symbols circuitikz's own.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "drawing/parts.h"
@@ -14,18 +13,9 @@ namespace {
 // units of type at 7.8 pt, as the label boxes were measured for.
 constexpr double CM = 0.025;
 
-class tex_text {
+class tex_text : public picture_text {
 public:
-    void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char piece[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(piece, sizeof piece, format, args);
-        va_end(args);
-        text += piece;
-    }
     void at(point p) { add("(%.3f,%.3f)", p.x * CM, -p.y * CM); }
-    std::string text;
 };
 
 // The next code point of UTF-8 text at k (the drawing's texts are valid

@@ -51,6 +51,29 @@ problem_tag showing = {PROBLEM_NONE, -1};
 
 }  // namespace
 
+const char* problem_name(problem_code code) {
+    switch (code) {
+    case PROBLEM_NONE: return "";
+    case PROBLEM_UNKNOWN_KIND: return "unknown-kind";
+    case PROBLEM_MISSING_TOKEN: return "missing-token";
+    case PROBLEM_TOO_LONG: return "too-long";
+    case PROBLEM_TABLE_FULL: return "table-full";
+    case PROBLEM_VALUE_REFUSED: return "value-refused";
+    case PROBLEM_TOO_MANY_UNKNOWNS: return "too-many-unknowns";
+    case PROBLEM_CANNOT_SOLVE: return "cannot-solve";
+    case PROBLEM_NO_MEMORY: return "no-memory";
+    case PROBLEM_FREQUENCY: return "frequency";
+    case PROBLEM_INPUT_OPEN: return "input-open";
+    case PROBLEM_INPUT_READ: return "input-read";
+    case PROBLEM_INPUT_TOO_LONG: return "input-too-long";
+    case PROBLEM_OUTPUT_OPEN: return "output-open";
+    case PROBLEM_OUTPUT_WRITE: return "output-write";
+    case PROBLEM_OUTPUT_IS_INPUT: return "output-is-input";
+    case PROBLEM_RUN_OVERLAP: return "run-overlap";
+    }
+    return "";
+}
+
 bool utf8_valid(std::string_view s) {
     // The least code point of each length, so that no character has two forms.
     static const unsigned least[] = {0, 0x80, 0x800, 0x10000};

@@ -35,6 +35,10 @@ enum problem_code {
     PROBLEM_RUN_OVERLAP,        // another analysis is running
 };
 
+// The code's name for programs and pages ("unknown-kind", "cannot-solve",
+// ...); "" for PROBLEM_NONE.
+const char* problem_name(problem_code code);
+
 // The problem whose box is being shown: its code and the element it
 // concerns (-1 for none).
 struct problem_tag {

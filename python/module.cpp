@@ -28,6 +28,7 @@
 #include "results/sweep_table.h"
 #include "results/text.h"
 #include "results/working_text.h"
+#include "sparse/sweep_solver.h"
 
 namespace py = pybind11;
 
@@ -260,7 +261,7 @@ struct sweep_data {
 };
 
 sweep_data sweep_circuit(const std::string& bytes, const std::string& name, double from, double to, long points,
-                 bool log, const std::vector<std::string>& probe_texts, bool wait) {
+                 bool log, const std::vector<std::string>& probe_texts, bool exact, bool wait) {
     std::string range = sweep_range_problem(from, to, points, log);
     if (!range.empty()) throw frequency_error(range);
     if (probe_texts.empty()) throw probe_error("no probe: give v(x,y), v(NAME) or i(NAME)");
@@ -294,8 +295,11 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
         for (const sweep_probe& p : probes) data.labels.push_back(p.label);
         data.freq = sweep_frequencies(from, to, static_cast<int>(points), log);
         data.plot = sweep_plot_start(name.c_str(), data.freq, log, probes);
+        // The tool's solver, or with exact the AC report's own for each point.
+        sweep_solver solver;
         for (double f : data.freq) {
-            sweep_point point = sweep_point_solve(probes, f);
+            sweep_point point = exact ? sweep_point_solve(probes, f)
+                                      : sweep_point_solve(probes, f, [&](double at) { return solver.solve(at); });
             sweep_plot_add(&data.plot, point);
             for (const sweep_value& v : point.values)
                 data.values.emplace_back(v.known ? v.re : NAN, v.known ? v.im : NAN);
@@ -363,6 +367,6 @@ PYBIND11_MODULE(_zolmet, m) {
           py::arg("ansi"), py::arg("digits"), py::arg("wait"));
     m.def("check", &check_circuit, py::arg("bytes"), py::arg("ac"), py::arg("freq"), py::arg("wait"));
     m.def("sweep", &sweep_circuit, py::arg("bytes"), py::arg("name"), py::arg("start"), py::arg("stop"), py::arg("points"),
-          py::arg("log"), py::arg("probes"), py::arg("wait"));
+          py::arg("log"), py::arg("probes"), py::arg("exact"), py::arg("wait"));
     m.def("shown_text", [](const py::bytes& bytes) { return shown_text(bytes); });
 }

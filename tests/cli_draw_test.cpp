@@ -139,15 +139,7 @@ TEST(cli_draw, picture_options_usage_errors_exit_2_and_write_nothing) {
         {"dc", divider, "r.txt", "--tikz", "r.txt"},
         {"dc", divider, "r.txt", "--pdf", divider},
     };
-    for (const auto& args : cases) {
-        std::string dir = scratch_dir();
-        tool_run r = run_tool(args, dir);
-        std::string shown;
-        for (const std::string& a : args) shown += a + " ";
-        EXPECT_EQ(2, r.status) << shown;
-        EXPECT_NE(std::string::npos, r.err.find("usage: zolmet ")) << shown << r.err;
-        EXPECT_TRUE(fs::is_empty(dir)) << shown;
-    }
+    expect_usage_errors(cases);
 }
 
 TEST(cli_draw, runs_that_end_early_still_draw_what_they_have) {

@@ -177,15 +177,7 @@ TEST(exercise, usage_errors_exit_2_and_write_nothing) {
         {"exercise", "-o", "set", "--ac", "50", "--level", "2"},
         {"exercise", "-o", "set", "extra"},
     };
-    for (const auto& args : cases) {
-        std::string dir = scratch_dir();
-        tool_run r = run_tool(args, dir);
-        std::string shown;
-        for (const std::string& a : args) shown += a + " ";
-        EXPECT_EQ(2, r.status) << shown;
-        EXPECT_NE(std::string::npos, r.err.find("usage: zolmet ")) << shown << r.err;
-        EXPECT_TRUE(fs::is_empty(dir)) << shown;
-    }
+    expect_usage_errors(cases);
     std::string dir = scratch_dir();
     file_write(dir + "/set", "a file\n");
     tool_run r = run_tool({"exercise", "-o", "set"}, dir);

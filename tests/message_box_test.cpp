@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +25,19 @@ TEST(message_box, error_box_has_no_owner_an_empty_title_and_the_error_style) {
     EXPECT_EQ("ERROR: cannot open input file", shown[0].text);
     EXPECT_EQ("", shown[0].title);
     EXPECT_EQ(0x0010u, shown[0].style);
+}
+
+// Each code has a name of its own, so that a page or a program can switch
+// on it; only "no problem" has none.
+TEST(message_box, every_problem_code_has_a_name_of_its_own) {
+    std::set<std::string> names;
+    for (int c = zolmet::PROBLEM_NONE + 1; c <= zolmet::PROBLEM_RUN_OVERLAP; c++) {
+        std::string name = zolmet::problem_name(static_cast<zolmet::problem_code>(c));
+        EXPECT_FALSE(name.empty()) << c;
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    EXPECT_STREQ("", zolmet::problem_name(zolmet::PROBLEM_NONE));
+    EXPECT_STREQ("cannot-solve", zolmet::problem_name(zolmet::PROBLEM_CANNOT_SOLVE));
 }
 
 // What the default presenter writes to standard error for the boxes shown.

@@ -1,9 +1,12 @@
 // Test helpers that need no analysis library (the host tests use them too):
-// scratch directories, runs of the tool and the message box recorder.
+// scratch directories, runs of the tool (and of its usage errors) and the
+// message box recorder.
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +17,18 @@
 #include "platform/message_box.h"
 
 namespace zolmet_test {
+
+void expect_usage_errors(const std::vector<std::vector<std::string>>& cases) {
+    for (const auto& args : cases) {
+        std::string dir = scratch_dir();
+        tool_run r = run_tool(args, dir);
+        std::string shown;
+        for (const std::string& a : args) shown += a + " ";
+        EXPECT_EQ(2, r.status) << shown;
+        EXPECT_NE(std::string::npos, r.err.find("usage: zolmet ")) << shown << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << shown;
+    }
+}
 
 std::string scratch_dir() {
     static std::atomic<int> count{0};

@@ -37,6 +37,10 @@ struct tool_run {
 tool_run run_tool(const std::vector<std::string>& args, const std::string& dir = "",
                   const std::string& input = "");
 
+// Runs the tool with each argument list in a fresh scratch directory and
+// expects a usage error: exit 2, a usage line on stderr, nothing written.
+void expect_usage_errors(const std::vector<std::vector<std::string>>& cases);
+
 // The tool's arguments for a DC run (freq is DC) or an AC run at freq of
 // the description circuit, writing the report to report.
 std::vector<std::string> analysis_args(const std::string& circuit, const std::string& report,

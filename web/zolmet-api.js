@@ -1,7 +1,7 @@
 // The analyser compiled to WebAssembly behind a small interface, for the
 // page and for node:
 //   const z = await loadZolmet();
-//   const { report, reportBytes, boxes, status } = await z.dc(cirText);
+//   const { report, reportBytes, boxes, problems, status } = await z.dc(cirText);
 //   await z.ac(cirText, freq);
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
@@ -11,7 +11,10 @@
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
 // report need not be valid UTF-8), boxes the texts of the message boxes in
-// the order they were shown (UTF-8, Greek code page texts converted), status
+// the order they were shown (UTF-8, Greek code page texts converted),
+// problems the same boxes as { code, element, text } (code the problem's
+// name, such as 'unknown-kind' or 'cannot-solve', '' for a box that is no
+// analysis problem; element the name of the element it concerns, or null), status
 // 0 when the report is complete and 1 when the run ended early. The
 // analysis keeps its tables between the stages of one run, so runs are taken
 // one at a time, in the order they were asked for.
@@ -73,11 +76,15 @@ export async function loadZolmet() {
   function run(entry, text, extra_types, extra_args, output) {
     m.FS.writeFile(CIRCUIT_FILE, typeof text === 'string' ? new TextEncoder().encode(text) : text);
     const boxes = [];
-    m.onBox = (box_text) => boxes.push(box_text);
+    const problems = [];
+    m.onBox = (box_text, title, code, element) => {
+      boxes.push(box_text);
+      problems.push({ code, element: element || null, text: box_text });
+    };
     try {
       const status = m.ccall(entry, 'number', ['string', 'string', ...extra_types],
                              [CIRCUIT_FILE, output, ...extra_args]);
-      return { status, boxes, output: file_take(m.FS, output) };
+      return { status, boxes, problems, output: file_take(m.FS, output) };
     } finally {
       m.onBox = null;
       m.FS.unlink(CIRCUIT_FILE);
@@ -91,14 +98,14 @@ export async function loadZolmet() {
   }
 
   function dc(text) {
-    const { status, boxes, output } = run('zolmet_dc', text, [], [], REPORT_FILE);
-    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
+    const { status, boxes, problems, output } = run('zolmet_dc', text, [], [], REPORT_FILE);
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, problems, status };
   }
 
   function ac(text, freq) {
     const f = ac_frequency(freq);
-    const { status, boxes, output } = run('zolmet_ac', text, ['number'], [f], REPORT_FILE);
-    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, status };
+    const { status, boxes, problems, output } = run('zolmet_ac', text, ['number'], [f], REPORT_FILE);
+    return { report: new TextDecoder().decode(output), reportBytes: output, boxes, problems, status };
   }
 
   // The SVG of the drawing: the circuit as read (mode 'circuit'), or with
@@ -115,9 +122,10 @@ export async function loadZolmet() {
     return { ...drawn, report, svg: new TextDecoder().decode(drawn.output) };
   }
 
-  function draw(text, { boxes = null, ...options } = {}) {
+  function draw(text, { boxes = null, problems = null, ...options } = {}) {
     const drawn = drawing_run(text, options);
     if (Array.isArray(boxes)) boxes.push(...drawn.boxes);
+    if (Array.isArray(problems)) problems.push(...drawn.problems);
     return drawn.svg;
   }
 
@@ -125,8 +133,8 @@ export async function loadZolmet() {
   // done once: the result of dc() or ac() with the drawing's svg.
   function drawn(text, { mode, ...options }) {
     if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
-    const { status, boxes, report, svg } = drawing_run(text, { mode, ...options });
-    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, status, svg };
+    const { status, boxes, problems, report, svg } = drawing_run(text, { mode, ...options });
+    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status, svg };
   }
 
   // The findings of zolmet check, in its order: { line, column (from 1;

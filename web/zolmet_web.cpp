@@ -21,15 +21,19 @@
 namespace {
 
 // The page collects the boxes of the run in progress (zolmet-api.js sets
-// Module.onBox before each run).
-EM_JS(void, box_to_page, (const char* text, const char* title), {
-    if (Module["onBox"]) Module["onBox"](UTF8ToString(text), UTF8ToString(title));
+// Module.onBox before each run), each with its problem's code and element.
+EM_JS(void, box_to_page, (const char* text, const char* title, const char* code, const char* element), {
+    if (Module["onBox"])
+        Module["onBox"](UTF8ToString(text), UTF8ToString(title), UTF8ToString(code), UTF8ToString(element));
 });
 
-// Box texts reach the page as UTF-8, the Greek code page texts converted.
+// Box texts reach the page as UTF-8, the Greek code page texts converted;
+// the element by the name the description gives it ("" for none).
 void present_to_page(const void*, const char* text, const char* title, unsigned) {
-    box_to_page(zolmet::box_text_for_display(text).c_str(),
-                zolmet::box_text_for_display(title).c_str());
+    zolmet::problem_tag tag = zolmet::shown_problem();
+    const char* element = tag.element >= 0 ? zolmet::elem_written_name(tag.element) : "";
+    box_to_page(zolmet::box_text_for_display(text).c_str(), zolmet::box_text_for_display(title).c_str(),
+                zolmet::problem_name(tag.code), zolmet::box_text_for_display(element).c_str());
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
         assert point["i(R1)"] == elements["R1"].current
         assert point["v(C1)"] == elements["C1"].voltage
     assert s.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--svg", "-")[1].decode()
+    exact = c.sweep(10, 1e5, 7, probes, exact=True)
+    assert exact.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--exact", "--svg", "-")[1].decode()
+    assert all((exact[p] == s[p]).all() for p in s.probes)
     lin = c.sweep(0, 100, 3, "v(3,2)", lin=True)
     assert list(lin["frequency"]) == [0, 50, 100] and lin["v(3,2)"][1] == c.ac(50).node_voltages["3,2"]
 

@@ -3,7 +3,9 @@ it: every cell runs without an error, the drawings are inline SVG that
 parses (the circuit, its DC run beside its report, the AC run, the Bode
 plot), and they are the package's own pictures."""
 import html
+import json
 import os
+import sys
 import xml.etree.ElementTree as ET
 
 import nbclient
@@ -18,11 +20,27 @@ SVG_NS = "{http://www.w3.org/2000/svg}"
 
 
 @pytest.fixture(scope="module")
-def executed():
-    nb = nbformat.read(NOTEBOOK, as_version=4)
-    client = nbclient.NotebookClient(nb, timeout=120, kernel_name="python3",
-                                     resources={"metadata": {"path": os.path.dirname(NOTEBOOK)}})
-    client.execute()
+def executed(tmp_path_factory):
+    # The kernel is this interpreter, which imports the package under test
+    # (the build's, or a virtual environment's): Debian's kernel "python3"
+    # is /usr/bin/python3 outside any virtual environment.
+    jupyter = tmp_path_factory.mktemp("jupyter")
+    (jupyter / "kernels" / "zolmet-test").mkdir(parents=True)
+    (jupyter / "kernels" / "zolmet-test" / "kernel.json").write_text(json.dumps(
+        {"argv": [sys.executable, "-m", "ipykernel_launcher", "-f", "{connection_file}"],
+         "display_name": "zolmet under test", "language": "python"}))
+    before = os.environ.get("JUPYTER_PATH")
+    os.environ["JUPYTER_PATH"] = str(jupyter)
+    try:
+        nb = nbformat.read(NOTEBOOK, as_version=4)
+        client = nbclient.NotebookClient(nb, timeout=120, kernel_name="zolmet-test",
+                                         resources={"metadata": {"path": os.path.dirname(NOTEBOOK)}})
+        client.execute()
+    finally:
+        if before is None:
+            del os.environ["JUPYTER_PATH"]
+        else:
+            os.environ["JUPYTER_PATH"] = before
     return [cell for cell in nb.cells if cell.cell_type == "code"]
 
 

@@ -153,17 +153,19 @@ class Circuit:
         found = _zolmet.check(self._bytes, ac, _frequency(freq) if ac else 0.0, wait)
         return [Finding(*f) for f in found]
 
-    def sweep(self, start, stop, points, probes, lin=False, *, wait=True):
+    def sweep(self, start, stop, points, probes, lin=False, exact=False, *, wait=True):
         """The AC run at points frequencies from start to stop hertz
         (logarithmic spacing, or linear with lin), following each probe:
         v(x,y) a terminal's voltage, v(NAME) the voltage across an element,
-        i(NAME) its current. probes is one such text or a list of them."""
+        i(NAME) its current. probes is one such text or a list of them.
+        Each point is solved as `zolmet sweep` solves it, or with exact by
+        the AC report's own dense solvers (`--exact`)."""
         if isinstance(probes, str):
             probes = [probes]
         if isinstance(points, bool) or not isinstance(points, int):
             raise TypeError(f"points is a whole number, not {type(points).__name__}")
         data = _zolmet.sweep(self._bytes, self.name, _frequency(start), _frequency(stop), points,
-                             not lin, list(probes), wait)
+                             not lin, list(probes), bool(exact), wait)
         return Sweep(data)
 
     def draw(self, result=None, symbols="iec", digits=3, *, wait=True):

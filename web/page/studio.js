@@ -197,13 +197,14 @@ async function run(mode) {
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   // In one column the drawing is below the tools: it comes into view.
   if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
-  await messages_show(result.boxes);
+  await messages_show(result.problems);
 }
 
-// The analysis' own messages go to the message area under the status
-// line; any other box (the interface's) is still a dialog to dismiss.
-function messages_show(boxes) {
-  const analysis = boxes.filter((text) => /^(ERROR|WARNING): /.test(text));
+// The analysis' own messages (the boxes with a problem code) go to the
+// message area under the status line; any other box is still a dialog to
+// dismiss.
+function messages_show(problems) {
+  const analysis = problems.filter((p) => p.code !== '').map((p) => p.text);
   const list = $('messages');
   list.replaceChildren(...analysis.map((text) => {
     const item = document.createElement('li');
@@ -211,7 +212,7 @@ function messages_show(boxes) {
     return item;
   }));
   list.hidden = analysis.length === 0;
-  return boxes_show($('message'), boxes.filter((text) => !analysis.includes(text)));
+  return boxes_show($('message'), problems.filter((p) => p.code === '').map((p) => p.text));
 }
 
 // ---- problems
@@ -464,9 +465,9 @@ $('open-file').addEventListener('change', async (event) => {
   status_show(`Opened ${file.name}.`);
   // What the reader says of the description (unknown kinds, lines it
   // skips) is shown as it is opened, not only at the next run.
-  const boxes = [];
-  await zolmet.draw(text, { boxes });
-  await messages_show(boxes);
+  const problems = [];
+  await zolmet.draw(text, { problems });
+  await messages_show(problems);
 });
 $('save').addEventListener('click', () => {
   const name = save_name($('file-name').value);
