@@ -1,13 +1,41 @@
-// The sweep's solve per frequency: the node system on its stored
-// coefficients, then the report's mesh analysis.
+// The sweep's solve per frequency: the reduced node system on a static
+// factorization and the currents from the element laws, or the report's
+// own eliminations where those could conclude otherwise.
 #include "sparse/sweep_solver.h"
 
+#include <numeric>
+
 #include "analysis/solve/node_system.h"
+#include "analysis/solve/phasor_elimination.h"
 #include "analysis/solve/solve.h"
+#include "analysis/topology/topology.h"
 
 namespace zolmet {
 
 namespace {
+
+// A pivot of the reduced system ten times the report's smallest (in
+// modulus) leaves the report's elimination, in its own order, clear of its
+// limit; below it the report's elimination decides the point.
+constexpr double pivot_min2 = 1e2 * PIVOT_MIN_AC_SQUARED;
+// A multiplier beyond a thousand would let the rounding grow with it, and
+// a pivot a millionth of its coefficient has lost as many digits to the
+// elimination: the report's elimination, in its own order, could find a
+// pivot of no digits there.
+constexpr double multiplier_max2 = 1e6;
+constexpr double kept_min2 = 1e-12;
+// Below this squared modulus (a thousandth of an ohm) a loop's impedance
+// comes close enough to the mesh analysis's pivot limit that only the mesh
+// analysis can say whether it solves.
+constexpr double small_impedance2 = 1e-6;
+// Above them a sum of impedances could overflow in the mesh system, or
+// one of admittances in the report's node system.
+constexpr double large_impedance2 = 1e300;
+constexpr double large_admittance2 = 1e300;
+
+phasor sum(phasor a, phasor b) { return {a.Re + b.Re, a.Im + b.Im}; }
+
+bool finite(phasor z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
 
 // The element values read once, giving what values_as_written gives.
 struct values_read_once {
@@ -16,6 +44,25 @@ struct values_read_once {
     bool admittance(int e, phasor* y) const { return admittance_of(elem_kind(e), value[e], y); }
     void source(int e, phasor* s) const { *s = source_value[e]; }
 };
+
+// Sets joined one by one: whether a join closes a loop.
+struct loop_finder {
+    std::vector<int> parent;
+    explicit loop_finder(int n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    int root(int t) {
+        while (parent[t] != t) t = parent[t] = parent[parent[t]];
+        return t;
+    }
+    bool closes_loop(int a, int b) {
+        int ra = root(a), rb = root(b);
+        if (ra == rb) return true;
+        parent[ra] = rb;
+        return false;
+    }
+};
+
+// A counted source: an E element whose first terminal has a node.
+bool counted_source(int e) { return elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1; }
 
 }  // namespace
 
@@ -28,24 +75,243 @@ sweep_solver::sweep_solver() {
             if (elem_kind(e) == 'E') source[e] = phasor_of(elem_value[e]);
         }
     });
+    y.assign(elem_n, phasor{0, 0});
+    z.assign(elem_n, phasor{0, 0});  // 0 for the elements without an impedance
+    bran_z.resize(bran_n);
+    current.resize(bran_n);
+    fast = plan_nodes() && plan_balances();
+    mesh_brans.resize(mesh_n);
+    for (int l = 0; l < mesh_n; l++)
+        for (int b = 0; b < bran_n; b++)
+            if (mesh_B[l][b] != 0) mesh_brans[l].push_back(b);
 }
 
-int sweep_solver::node_solve() {
+// The nodes a source joins share an unknown, each at its offset from it
+// (node 0's at its own voltage, 0): a terminal without a node, a loop of
+// sources, or more unknowns than the report's node system takes leave the
+// circuit to the report's way.
+bool sweep_solver::plan_nodes() {
+    for (int t = 0; t < term_n; t++)
+        if (term_node[t] == -1) return false;
+    int unknowns = node_n - 1;
+    for (int e = 0; e < elem_n; e++) unknowns += counted_source(e);
+    if (node_n < 2 || unknowns > NODE_MAX - 1) return false;
+
+    loop_finder joined(node_n);
+    std::vector<std::vector<std::pair<int, int>>> sources_at(node_n);  // node -> (element, sign)
+    for (int e = 0; e < elem_n; e++) {
+        if (!counted_source(e)) continue;
+        int p = term_node[elem_terms[0][e]], q = term_node[elem_terms[1][e]];
+        if (!finite(source[e]) || joined.closes_loop(p, q)) return false;
+        sources_at[p].push_back({e, +1});
+        sources_at[q].push_back({e, -1});
+    }
+    // Each set of joined nodes from its first (node 0 for the ground's),
+    // along its sources: V(p) - V(q) = the source's value.
+    unknown_of.assign(node_n, -2);
+    node_offset.assign(node_n, phasor_dd{});
+    int unknown_n = 0;
+    for (int start = 0; start < node_n; start++) {
+        if (unknown_of[start] != -2) continue;
+        int unknown = start == 0 ? -1 : unknown_n++;
+        std::vector<int> reached = {start};
+        unknown_of[start] = unknown;
+        for (std::size_t r = 0; r < reached.size(); r++) {
+            int v = reached[r];
+            for (const auto& [e, sign] : sources_at[v]) {
+                int w = term_node[elem_terms[sign == +1 ? 1 : 0][e]];
+                if (unknown_of[w] != -2) continue;
+                unknown_of[w] = unknown;
+                node_offset[w] = node_offset[v];
+                // V(w) = V(v) - s when v is the source's first terminal.
+                node_offset[w].add(sign == +1 ? phasor{-source[e].Re, -source[e].Im} : source[e]);
+                reached.push_back(w);
+            }
+        }
+    }
+
+    std::vector<std::pair<int, int>> pattern;
+    for (int e = 0; e < elem_n; e++) {
+        phasor unused;
+        if (!admittance_of(elem_kind(e), 1, &unused)) continue;
+        int a = term_node[elem_terms[0][e]], b = term_node[elem_terms[1][e]];
+        admittance_place place{e, unknown_of[a], unknown_of[b], {-1, -1, -1, -1}, {0, 0}};
+        // Within one set an element adds no term; its value is still checked.
+        if (place.first == place.second) place.first = place.second = -1;
+        phasor_dd offset = node_offset[a];
+        offset.subtract(node_offset[b]);
+        place.offset = offset.value();
+        if (place.first >= 0 && place.second >= 0) pattern.push_back({place.first, place.second});
+        places.push_back(place);
+    }
+    rhs.resize(unknown_n);
+    x.resize(unknown_n);
+    correction.resize(unknown_n);
+    voltage.resize(node_n);
+    if (unknown_n == 0) return true;
+    nodes.plan(unknown_n, pattern);
+    for (admittance_place& place : places) {
+        int i = place.first, j = place.second;
+        if (i >= 0) place.slots[0] = nodes.slot(i, i);
+        if (j >= 0) place.slots[1] = nodes.slot(j, j);
+        if (i >= 0 && j >= 0) {
+            place.slots[2] = nodes.slot(i, j);
+            place.slots[3] = nodes.slot(j, i);
+        }
+    }
+    return true;
+}
+
+// Each branch with elements of impedance takes its current from one of
+// their laws; the others (wires, sources, ground connections) take theirs
+// from the balance of currents at a terminal where every other current is
+// known, found in the order in which they become known. Where some are
+// never known (a loop of such branches) the mesh analysis gives them.
+bool sweep_solver::plan_balances() {
+    law_elems.assign(bran_n, {});
+    for (int b = 0; b < bran_n; b++)
+        for_each_bran_elem(b, [&](int e) {
+            phasor unused;
+            if (impedance_of(elem_kind(e), 1, &unused)) law_elems[b].push_back(e);
+        });
+    // terminal -> branch -> the sign of its current leaving the terminal
+    std::vector<std::vector<int>> leaving(term_n, std::vector<int>(bran_n, 0));
+    for (int e = 0; e < elem_n; e++) {
+        leaving[start_side(e)][elem_bran[e]] += 1;
+        leaving[end_side(e)][elem_bran[e]] -= 1;
+    }
+    std::vector<bool> known(bran_n);
+    int unknown_n = 0;
+    for (int b = 0; b < bran_n; b++) {
+        known[b] = !law_elems[b].empty();
+        unknown_n += !known[b];
+    }
+    for (bool progress = true; progress && unknown_n > 0;) {
+        progress = false;
+        for (int t = 0; t < term_n; t++) {
+            int unknown = -1, count = 0;
+            for (int b = 0; b < bran_n; b++)
+                if (leaving[t][b] != 0 && !known[b]) unknown = b, count++;
+            if (count != 1) continue;
+            // sign * I(unknown) + sum of sign_o * I(o) = 0
+            int sign = leaving[t][unknown];
+            balance step{unknown, static_cast<int>(terms_of.size()), 0};
+            for (int b = 0; b < bran_n; b++)
+                if (leaving[t][b] != 0 && b != unknown) terms_of.push_back({b, -sign * leaving[t][b]});
+            step.last = static_cast<int>(terms_of.size());
+            balances.push_back(step);
+            known[unknown] = true;
+            unknown_n--;
+            progress = true;
+        }
+    }
+    return unknown_n == 0;
+}
+
+// The reduced system at omega, solved and refined once: false where a
+// value gives no finite coefficient or a pivot is too small, so that the
+// report's elimination takes the point.
+bool sweep_solver::node_solve_fast() {
+    int n = static_cast<int>(rhs.size());
+    if (n > 0) nodes.clear();
+    for (int i = 0; i < n; i++) rhs[i] = {0, 0};
+    for (const admittance_place& place : places) {
+        phasor& ye = y[place.e];
+        admittance_of(elem_kind(place.e), value[place.e], &ye);
+        if (!(modulus2(ye) <= large_admittance2)) return false;
+        const int signs[4] = {+1, +1, -1, -1};
+        for (int s = 0; s < 4; s++)
+            if (place.slots[s] >= 0) add_to(nodes.coefficient(place.slots[s]), ye, signs[s]);
+        // The source offsets carry their currents to the right-hand side.
+        phasor driven = product(ye, place.offset);
+        if (place.first >= 0) add_to(rhs[place.first], driven, -1);
+        if (place.second >= 0) add_to(rhs[place.second], driven, +1);
+    }
+    if (n > 0) {
+        if (!nodes.factor(pivot_min2, multiplier_max2, kept_min2)) return false;
+        x = rhs;
+        nodes.solve(x.data());
+        nodes.residual(rhs.data(), x.data(), correction.data());
+        nodes.solve(correction.data());
+        for (int i = 0; i < n; i++)
+            if (!finite(x[i]) || !finite(correction[i])) return false;
+    }
+    for (int v = 0; v < node_n; v++) {
+        phasor_dd& V = voltage[v];
+        V = node_offset[v];
+        if (unknown_of[v] >= 0) {
+            V.add(x[unknown_of[v]]);
+            V.add(correction[unknown_of[v]]);
+        }
+        node_V[v] = V.value();
+    }
+    return true;
+}
+
+int sweep_solver::node_solve_exact() {
+    exact_nodes_n++;
     node_V[0] = {0, 0};
     int n = node_unknowns();
     if (n <= 0) return n < 0 ? 1 : 0;
-    nodes.reset(n);
+    exact_nodes.reset(n);
     values_read_once values{value, source};
-    if (node_system_fill([&](int i, int j) -> phasor& { return nodes.entry(i, j); }, nodes.values(), values) == 1)
+    if (node_system_fill([&](int i, int j) -> phasor& { return exact_nodes.entry(i, j); }, exact_nodes.values(),
+                         values) == 1)
         return 1;
-    switch (nodes.solve()) {
+    switch (exact_nodes.solve()) {
     case SPARSE_SOLVED:
-        for (int i = 0; i < n; i++) node_V[1 + i] = nodes.values()[i];
+        for (int i = 0; i < n; i++) node_V[1 + i] = exact_nodes.values()[i];
         return 0;
     case SPARSE_SINGULAR: return 1;
     case SPARSE_OVERFLOW: break;
     }
     return AC_modified_node_analysis();
+}
+
+// Whether the mesh analysis would solve where the laws give the currents:
+// every impedance finite and of a size the mesh system can sum, no mesh
+// and no loop of branches whose impedance is small.
+bool sweep_solver::laws_trusted() {
+    for (int e = 0; e < elem_n; e++)
+        if (impedance_of(elem_kind(e), value[e], &z[e]) && !(modulus2(z[e]) <= large_impedance2)) return false;
+    for (int b = 0; b < bran_n; b++) {
+        bran_z[b] = {0, 0};
+        for_each_bran_elem(b, [&](int e) { bran_z[b] = sum(bran_z[b], z[e]); });
+    }
+    for (const std::vector<int>& brans : mesh_brans) {
+        phasor loop{0, 0};
+        for (int b : brans) loop = sum(loop, bran_z[b]);
+        if (modulus2(loop) < small_impedance2) return false;
+    }
+    loop_finder small(term_n);
+    for (int b = 0; b < bran_n; b++)
+        if (modulus2(bran_z[b]) < small_impedance2 && small.closes_loop(bran_start(b), bran_end(b)))
+            return false;
+    return true;
+}
+
+// The element of the largest impedance has the largest voltage of its
+// branch, the one least lost to rounding.
+void sweep_solver::currents_by_laws() {
+    for (int b = 0; b < bran_n; b++) {
+        if (law_elems[b].empty()) continue;
+        int e = law_elems[b][0];
+        for (int f : law_elems[b])
+            if (modulus2(z[f]) > modulus2(z[e])) e = f;
+        phasor_dd across = voltage[term_node[elem_terms[0][e]]];
+        across.subtract(voltage[term_node[elem_terms[1][e]]]);
+        phasor i = quotient(across.value(), z[e]);
+        current[b] = elem_dir[e] == -1 ? phasor{-i.Re, -i.Im} : i;
+    }
+    for (const balance& step : balances) {
+        phasor i{0, 0};
+        for (int s = step.first; s < step.last; s++) {
+            phasor o = current[terms_of[s].bran];
+            i = sum(i, {terms_of[s].sign * o.Re, terms_of[s].sign * o.Im});
+        }
+        current[step.bran] = i;
+    }
+    AC_currents_store(current.data());
 }
 
 run_stage sweep_solver::solve(double freq) {
@@ -54,12 +320,16 @@ run_stage sweep_solver::solve(double freq) {
         anal = ANAL_AC;
         omega = omega_of(freq);
         fp_debug = nullptr;
-        if (node_solve() == 1)
+        bool solved_fast = fast && node_solve_fast();
+        if (!solved_fast && node_solve_exact() == 1) {
             reached = STAGE_TOPOLOGY;
-        else if (AC_mesh_analysis() == 1)
-            reached = STAGE_NODE_ANALYSIS;
-        else
+        } else if (solved_fast && laws_trusted()) {
+            currents_by_laws();
             reached = STAGE_MESH_ANALYSIS;
+        } else {
+            exact_meshes_n++;
+            reached = AC_mesh_analysis() == 1 ? STAGE_NODE_ANALYSIS : STAGE_MESH_ANALYSIS;
+        }
     });
     return reached;
 }

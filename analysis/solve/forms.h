@@ -64,15 +64,17 @@ inline bool impedance(int e, double* z) {
     return true;
 }
 
-inline bool impedance(int e, phasor* z) {
-    double value = value_of(elem_value[e]);
-    switch (elem_kind(e)) {
+// The same of an element of kind k and value `value` at omega.
+inline bool impedance_of(char k, double value, phasor* z) {
+    switch (k) {
     case 'R': *z = {value, 0}; return true;
     case 'C': *z = {0, -1.0 / (value * omega)}; return true;
     case 'L': *z = {0, value * omega}; return true;
     default: return false;
     }
 }
+
+inline bool impedance(int e, phasor* z) { return impedance_of(elem_kind(e), value_of(elem_value[e]), z); }
 
 inline int memory_refused() {
     show_problem(PROBLEM_NO_MEMORY, -1, "ERROR: insufficient memory for the equation system");

@@ -25,14 +25,7 @@ void currents_store(const double* current) {
     }
 }
 
-void currents_store(const phasor* current) {
-    for (int b = 0; b < bran_n; b++) {
-        phasor i = current[b];
-        if (i.Re * i.Re + i.Im * i.Im < 1e-10) i = {0, 0};
-        bran_I[b] = i;
-        bran_i_dir[b] = +1;
-    }
-}
+void currents_store(const phasor* current) { AC_currents_store(current); }
 
 // One voltage balance per mesh, the mesh currents as unknowns; each branch
 // current is then the signed sum of the currents of its meshes.
@@ -107,6 +100,15 @@ int mesh_analysis() {
 }
 
 }  // namespace
+
+void AC_currents_store(const phasor* current) {
+    for (int b = 0; b < bran_n; b++) {
+        phasor i = current[b];
+        if (i.Re * i.Re + i.Im * i.Im < 1e-10) i = {0, 0};
+        bran_I[b] = i;
+        bran_i_dir[b] = +1;
+    }
+}
 
 int DC_mesh_analysis() { return mesh_analysis<double>(); }
 int AC_mesh_analysis() { return mesh_analysis<phasor>(); }

@@ -44,6 +44,11 @@ int AC_modified_node_analysis();
 int DC_mesh_analysis();
 int AC_mesh_analysis();
 
+// The AC branch currents (along each branch, bran_n of them) into bran_I as
+// the mesh analysis stores them: a current whose squared modulus is below
+// 1e-10 becomes 0.
+void AC_currents_store(const phasor* current);
+
 }  // namespace zolmet
 
 #endif

@@ -206,25 +206,41 @@ def test_pictures_are_the_tools(circuit, tmp_path):
     assert c.draw(ac) == ac._repr_svg_()
 
 
+def printed(z):
+    """A phasor as the AC report prints its parts."""
+    return "%+13.6e,%+13.6e" % (z.real, z.imag)
+
+
 def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
     path = os.path.join(EXAMPLES, "filter.cir")
     c = zolmet.Circuit.read(path)
     probes = ["v(3,2)", "I(R1)", "v(C1)"]
     s = c.sweep(10, 1e5, 7, probes)
+    exact = c.sweep(10, 1e5, 7, probes, exact=True)
     assert s.probes == ["v(3,2)", "i(R1)", "v(C1)"] and s.dtype.names == ("frequency", *s.probes)
     assert len(s) == 7 and s["frequency"][0] == 10 and s["frequency"][-1] == 1e5 and all(s.complete)
-    for point in s:
+    # The sweep's own solver gives the report's printed digits, --exact its bits.
+    for point, exact_point in zip(s, exact):
         r = c.ac(float(point["frequency"]))
         elements = {e.name: e for e in r.elements}
-        assert point["v(3,2)"] == r.node_voltages["3,2"]
-        assert point["i(R1)"] == elements["R1"].current
-        assert point["v(C1)"] == elements["C1"].voltage
+        expected = {"v(3,2)": r.node_voltages["3,2"], "i(R1)": elements["R1"].current, "v(C1)": elements["C1"].voltage}
+        for probe, value in expected.items():
+            assert printed(point[probe]) == printed(value) and exact_point[probe] == value
     assert s.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--svg", "-")[1].decode()
-    exact = c.sweep(10, 1e5, 7, probes, exact=True)
     assert exact.bode() == tool("sweep", path, "10", "1e5", "7", "--probe", *probes, "--exact", "--svg", "-")[1].decode()
-    assert all((exact[p] == s[p]).all() for p in s.probes)
     lin = c.sweep(0, 100, 3, "v(3,2)", lin=True)
-    assert list(lin["frequency"]) == [0, 50, 100] and lin["v(3,2)"][1] == c.ac(50).node_voltages["3,2"]
+    assert list(lin["frequency"]) == [0, 50, 100] and printed(lin["v(3,2)"][1]) == printed(c.ac(50).node_voltages["3,2"])
+
+
+def test_numpy_numbers_are_taken_as_numbers():
+    import numpy
+
+    c = zolmet.Circuit.read(os.path.join(EXAMPLES, "filter.cir"))
+    s = c.sweep(numpy.float32(10), numpy.float64(1e3), numpy.int64(3), "v(3,2)")
+    assert list(s["frequency"]) == [10, 100, 1000]
+    assert c.ac(numpy.float64(50)).report_bytes == c.ac(50).report_bytes
+    with pytest.raises(TypeError):
+        c.sweep(10, 1e3, 3.0, "v(3,2)")
 
 
 def test_sweep_point_without_solution_is_nan_with_a_warning():

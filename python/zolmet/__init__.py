@@ -11,7 +11,7 @@ tool, so the reports and pictures are the tool's, byte for byte.
     r.node_voltages["3,2"]
 """
 import json as _json
-import math as _math
+import numbers as _numbers
 import os as _os
 from collections import namedtuple as _namedtuple
 
@@ -85,7 +85,7 @@ def _system(document, ac):
 
 
 def _frequency(freq):
-    if isinstance(freq, bool) or not isinstance(freq, (int, float)):
+    if isinstance(freq, bool) or not isinstance(freq, _numbers.Real):
         raise TypeError(f"a frequency is a number of hertz, not {type(freq).__name__}")
     return float(freq)
 
@@ -162,9 +162,9 @@ class Circuit:
         the AC report's own dense solvers (`--exact`)."""
         if isinstance(probes, str):
             probes = [probes]
-        if isinstance(points, bool) or not isinstance(points, int):
+        if isinstance(points, bool) or not isinstance(points, _numbers.Integral):
             raise TypeError(f"points is a whole number, not {type(points).__name__}")
-        data = _zolmet.sweep(self._bytes, self.name, _frequency(start), _frequency(stop), points,
+        data = _zolmet.sweep(self._bytes, self.name, _frequency(start), _frequency(stop), int(points),
                              not lin, list(probes), bool(exact), wait)
         return Sweep(data)
 

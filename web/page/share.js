@@ -48,6 +48,7 @@ async function all_bytes(stream, limit) {
 
 // The address of this page with the circuit's text in its fragment.
 export async function share_link(text, page_url) {
+  if (typeof CompressionStream === 'undefined') throw new Error('this browser cannot compress (no CompressionStream)');
   const bytes = new TextEncoder().encode(text);
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
   const url = new URL(page_url);
@@ -60,6 +61,7 @@ export async function share_link(text, page_url) {
 export async function shared_circuit(hash) {
   if (!hash.startsWith(SHARE_PREFIX)) return null;
   const data = hash.slice(SHARE_PREFIX.length);
+  if (typeof DecompressionStream === 'undefined') return { error: 'this browser cannot open share links (no DecompressionStream)' };
   try {
     if (data.length > FRAGMENT_MAX) throw new Error(`it is longer than the ${DESCRIPTION_BYTES_MAX} bytes a description may have`);
     const stream = new Blob([base64url_bytes(data)]).stream().pipeThrough(new DecompressionStream('deflate-raw'));

@@ -512,7 +512,13 @@ window.addEventListener('hashchange', async () => {
   status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
 });
 $('share').addEventListener('click', async () => {
-  const link = await share_link(store.get().text, location.href);
+  let link;
+  try {
+    link = await share_link(store.get().text, location.href);
+  } catch (error) {
+    status_show(`No link could be made: ${error.message}.`);
+    return;
+  }
   const field = $('share-link');
   field.value = link;
   field.parentElement.hidden = false;
