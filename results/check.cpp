@@ -106,14 +106,14 @@ void missing_token(checker& c, const piece_place& p) {
 
 void too_long(checker& c, const piece_place& p) {
     char k = stored_kind(p);
-    bool meter = k != p.token(0)[0];
+    bool meter = rules_of(p.token(0)[0]).meter;
     auto size = [&](std::size_t i) { return static_cast<int>(p.tokens[i].size); };
     auto report = [&](std::size_t i, const std::string& what, int most) {
         c.at(p, i, false, "too-long",
              what + " " + shown(p.token(i)) + " is too long: at most " + std::to_string(most) +
                  " characters (the line is ignored)");
     };
-    int name_most = meter ? STORED_NAME_MAX - 2 : STORED_NAME_MAX;
+    int name_most = meter ? STORED_NAME_MAX - METER_PREFIX : STORED_NAME_MAX;
     if (size(0) > name_most) return report(0, meter ? "meter name" : "name", name_most);
     for (int i = 1; i < static_cast<int>(p.tokens.size()) && i <= rules_of(k).terminals; i++)
         if (size(i) > TERMINAL_MAX) return report(i, "terminal name", TERMINAL_MAX);

@@ -144,10 +144,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zolmet_rules() {
                              {"terminals", k.terminals},
                              {"value", {k.valued[zolmet::ANAL_DC], k.valued[zolmet::ANAL_AC]}},
                              {"meter", k.meter}});
-        // A meter is stored under its name with a prefix of two characters.
         text = nlohmann::json{{"kinds", kinds},
                               {"name_max", zolmet::ELEM_NAME - 1},
-                              {"meter_name_max", zolmet::ELEM_NAME - 3},
+                              {"meter_name_max", zolmet::ELEM_NAME - 1 - zolmet::METER_PREFIX},
                               {"terminal_max", zolmet::TERM_NAME - 1},
                               {"value_max", zolmet::ELEM_VALUE - 1}}
                    .dump();

@@ -21,6 +21,10 @@ struct kind_rules {
     char bare_as;            // a meter without a value: stored as this kind, 0 for not at all
 };
 
+// The reader stores a meter under its name with its stored kind's letter
+// and an underscore before it (R_V1, W_A1): characters a meter's name loses.
+constexpr int METER_PREFIX = 2;
+
 // In the order the messages list the letters.
 constexpr kind_rules KINDS[] = {
     {'G', "ground", "", {true, true}, {false, false}, 1, {true, true}, false, false, 0},

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "analysis/model/kinds.h"
+
 namespace zolmet {
 
 class report_stream;
@@ -129,7 +131,7 @@ inline char elem_kind(int e) { return elem_name[e][0]; }
 // as the resistor R_NAME (with a value) or the wire W_NAME (an ammeter
 // without one), and marks it in elem_meter; a resistor the user calls R_V1
 // is no meter.
-inline const char* elem_written_name(int e) { return elem_meter[e] ? elem_name[e] + 2 : elem_name[e]; }
+inline const char* elem_written_name(int e) { return elem_meter[e] ? elem_name[e] + METER_PREFIX : elem_name[e]; }
 
 // The terminal of element e that is not t: its first terminal unless that
 // is t, and then its second.
