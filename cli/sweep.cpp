@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/run/sweep.h"
 #include "cli/command.h"
@@ -15,6 +16,7 @@
 #include "cli/outputs.h"
 #include "cli/streams.h"
 #include "plot/svg.h"
+#include "results/check.h"
 #include "results/sweep_table.h"
 #include "sparse/sweep_solver.h"
 #include "results/text.h"
@@ -200,7 +202,13 @@ int sweep_run(int argc, char** argv) {
     sweep_settings s;
     int status = settings_parse(argc, argv, &s);
     if (status != EXIT_DONE) return status;
-    if (AC_prepare_circuit(s.circuit) != RUN_COMPLETE) return EXIT_PROBLEM;
+    if (AC_prepare_circuit(s.circuit) != RUN_COMPLETE) {
+        // An AC report lists short circuits in itself; the sweep has no
+        // report to hold them.
+        for (const std::vector<int>& loop : short_listed)
+            std::fprintf(stderr, "zolmet sweep: %s\n", short_circuit_text(loop).c_str());
+        return EXIT_PROBLEM;
+    }
     status = probes_find(&s);
     if (status != EXIT_DONE) return status;
 

@@ -245,16 +245,10 @@ std::vector<int> loop_elements(const std::vector<int>& loop) {
 // The loops the short circuit stage listed.
 void shorts_check(checker& c) {
     for (const std::vector<int>& loop : short_listed) {
-        std::string line;
-        for (int t : loop) line += (line.empty() ? "" : " ") + std::string(term_xy[t]);
-        std::vector<int> elements = loop_elements(loop);
-        std::string message = "short circuit: the loop " + shown(line) + " through";
         int source = -1;
-        for (int e : elements) {
-            message += " " + c.elem_where(e);
+        for (int e : loop_elements(loop))
             if (source < 0 && is_source(e)) source = e;
-        }
-        message += " has no impedance; the run stops here";
+        std::string message = short_circuit_text(loop);
         if (source >= 0) c.at_elem(source, 0, true, "short-circuit", message);
         else c.whole(true, "short-circuit", message);
     }
@@ -287,6 +281,14 @@ void ground_check(checker& c) {
 }
 
 }  // namespace
+
+std::string short_circuit_text(const std::vector<int>& loop) {
+    std::string line;
+    for (int t : loop) line += (line.empty() ? "" : " ") + std::string(term_xy[t]);
+    std::string message = "short circuit: the loop " + shown(line) + " through";
+    for (int e : loop_elements(loop)) message += " " + checker::elem_where(e);
+    return message + " has no impedance; the run stops here";
+}
 
 std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq, std::string* scratch_problem) {
     scratch_run run = run_to_scratch(path, ac, freq, false);

@@ -25,6 +25,12 @@ struct diagnostic {
 // *scratch_problem says why.
 std::vector<diagnostic> circuit_check(const char* path, bool ac, double freq, std::string* scratch_problem = nullptr);
 
+// One loop of the short circuit stage's list (short_listed) as check says
+// it: "short circuit: the loop 1,2 1,1 1,2 through E1 (line 1) W1 (line 2)
+// has no impedance; the run stops here". Every command that meets a short
+// circuit without a report to hold it says so in these words.
+std::string short_circuit_text(const std::vector<int>& loop);
+
 // "FILE:LINE:COLUMN: warning: TEXT" lines (FILE alone for the file as a
 // whole), then a summary line.
 std::string diagnostics_text(const char* path, const std::vector<diagnostic>& found);

@@ -67,9 +67,13 @@ sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double fre
     sweep_point point{freq, STAGE_NONE, {}, {}};
     box_collection boxes(false);
     point.reached = solve(freq);
+    // An AC run at freq ends where its voltage laws overflow: a gap here too.
+    bool laws_fail = point.reached == STAGE_MESH_ANALYSIS && !AC_sweep_laws_finite();
+    if (laws_fail) point.reached = STAGE_NODE_ANALYSIS;
     for (const sweep_probe& p : probes) {
         phasor v;
-        point.values.push_back(probe_value(p.found, point.reached, &v) ? value_of(v) : sweep_value{});
+        bool known = !laws_fail && probe_value(p.found, point.reached, &v);
+        point.values.push_back(known ? value_of(v) : sweep_value{});
     }
     if (point.reached != STAGE_MESH_ANALYSIS)
         point.problem = boxes.boxes().empty() ? "the run ended early" : boxes.boxes().back().body();

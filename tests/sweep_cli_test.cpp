@@ -420,6 +420,43 @@ TEST(sweep_cli, plot_texts_from_the_users_bytes_are_fit_for_xml) {
     EXPECT_EQ(svg.end(), std::find_if(svg.begin(), svg.end(), control));
 }
 
+// What ends an AC run ends the sweep's point the same way, with its
+// message: a short circuit (which the AC report lists in itself) is said on
+// standard error and nothing is swept; a frequency where the voltage laws'
+// values overflow (C1's voltage at resonance) is a gap with C1 named, as
+// the AC run ends there with an error.
+TEST(sweep_cli, what_ends_an_ac_run_ends_the_sweep) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/short.cir", "E1 1,2 1,1 10\nW1 1,2 1,1\nG1 1,1\n");
+    tool_run shorted = run_tool({"sweep", "short.cir", "10", "100", "3", "--probe", "v(1,2)", "--csv", "s.csv"}, dir);
+    EXPECT_EQ(1, shorted.status);
+    EXPECT_EQ("zolmet sweep: short circuit: the loop 1,2 1,1 1,2 through E1 (line 1) W1 (line 2) has no impedance; "
+              "the run stops here\n",
+              shorted.err);
+    EXPECT_FALSE(fs::exists(dir + "/s.csv"));
+
+    file_write(dir + "/resonance.cir",
+               "E1 1,2 1,1 8.35737e+222\nR1 1,2 2,2 0.690721\nL1 2,2 3,2 1.22069e-167\nC1 3,2 3,1 6.31461e-106\n"
+               "W1 3,1 1,1\nG1 1,1\n");
+    const std::string freq = "1.8127741671423968e+135";
+    const std::string overflow = "C1 divides by zero or overflows (check its value and the frequency)";
+    tool_run ac = run_tool({"ac", "resonance.cir", "-", freq}, dir);
+    EXPECT_EQ(1, ac.status);
+    EXPECT_EQ("ERROR: " + overflow + "\n", ac.err);
+    for (const char* solver : {"--quiet", "--exact"}) {
+        SCOPED_TRACE(solver);
+        tool_run sweep =
+            run_tool({"sweep", "resonance.cir", freq, "1.9e135", "2", "--lin", "--probe", "i(R1)", solver}, dir);
+        EXPECT_EQ(1, sweep.status);
+        EXPECT_EQ(0u, sweep.err.find("zolmet sweep: warning: at " + freq + " Hz the run ended early (" + overflow +
+                                     "); no value for i(R1)\n"))
+            << sweep.err;
+        std::vector<csv_row> table = csv_parse(sweep.out);
+        ASSERT_EQ(3u, table.size());
+        EXPECT_EQ(csv_row({freq, "", "", "", "", ""}), table[1]);
+    }
+}
+
 // The table's header holds the user's names as they are, quoted where they
 // hold a line end, a comma or a quote (RFC 4180), and in UTF-8: a lone CR
 // in a name does not split the header, a noncharacter is read as every

@@ -69,6 +69,18 @@ bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
     return true;
 }
 
+// The AC voltage of R, C or L element e1 as the law lists it, its branch
+// b1's current taken along dir, in the order of the report's arithmetic.
+phasor law_term(int e1, int b1, int dir) {
+    phasor I = bran_I[b1];
+    double val = value_of(elem_value[e1]);
+    switch (elem_kind(e1)) {
+    case 'R': return {dir * val * I.Re, dir * val * I.Im};
+    case 'C': return {dir * I.Im / val / omega, -dir * I.Re / val / omega};
+    default: return {-dir * val * omega * I.Im, dir * val * omega * I.Re};
+    }
+}
+
 // The terms of element e1 crossed in the walk: its branch b1 travelled in
 // direction dir, and the element itself from its terminal 0 to 1 when s is +1.
 // False, with nothing appended, when a value to list is not finite: an
@@ -81,20 +93,9 @@ bool terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* 
         else if (k == 'E') print(eq, term_sign(s), name);
         return true;
     }
-    phasor I = bran_I[b1];
     if (k == 'R' || k == 'C' || k == 'L') {
-        double val = value_of(elem_value[e1]);
-        double re, im;
-        if (k == 'R') {
-            re = dir * val * I.Re;
-            im = dir * val * I.Im;
-        } else if (k == 'C') {
-            re = dir * I.Im / val / omega;
-            im = -dir * I.Re / val / omega;
-        } else {
-            re = -dir * val * omega * I.Im;
-            im = dir * val * omega * I.Re;
-        }
+        phasor v = law_term(e1, b1, dir);
+        double re = v.Re, im = v.Im;
         if (!std::isfinite(re) || !std::isfinite(im)) return false;
         print(eq, term_sign(dir), 'V', name);
         print(values, ' ', value_sign(dir), 'V', name, '=', general_G{re}, ',', general_G{im});
@@ -136,6 +137,17 @@ int loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
 }
 
 }  // namespace
+
+int KVL_overflow_element() {
+    if (anal != ANAL_AC) return -1;
+    for (int e = 0; e < elem_n; e++) {
+        char k = elem_kind(e);
+        if (k != 'R' && k != 'C' && k != 'L') continue;
+        phasor v = law_term(e, elem_bran[e], +1);  // the sign of dir changes no finiteness
+        if (!std::isfinite(v.Re) || !std::isfinite(v.Im)) return e;
+    }
+    return -1;
+}
 
 int elem_rot(int e) {
     int t0 = elem_terms[0][e], t1 = elem_terms[1][e];

@@ -15,6 +15,10 @@ void KCL_fprint(report_stream* fp);     // current law at each terminal where br
 // Voltage law around the loops of the drawing; 1 when a listed value is not
 // finite (message naming the element shown; the run must end), else 0.
 int KVL_fprint(report_stream* fp);
+// The first R, C or L element whose voltage as that law lists it is not
+// finite in an AC run (the element KVL_fprint would refuse), -1 for none;
+// nothing is written or shown.
+int KVL_overflow_element();
 
 // Orientation code of element e on the grid: 0 x grows, 1 y falls, 2 x
 // falls, 3 y grows, from its first terminal to its second.

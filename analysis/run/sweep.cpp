@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "analysis/model/values.h"
+#include "analysis/report/report.h"
 #include "analysis/solve/solve.h"
 
 namespace zolmet {
@@ -57,6 +59,15 @@ run_stage AC_sweep_solve(double freq) {
             reached = STAGE_MESH_ANALYSIS;
     });
     return reached;
+}
+
+bool AC_sweep_laws_finite() {
+    bool finite = true;
+    run_alone([&] {
+        int e = KVL_overflow_element();
+        if (e >= 0) finite = value_refused(e) == 0;
+    });
+    return finite;
 }
 
 probe_lookup probe_find(const char* name, bool current, probe* found) {

@@ -25,6 +25,13 @@ std::vector<double> sweep_frequencies(double from, double to, int points, bool l
 // of these cases). Like a run, it works alone and in the C locale.
 run_stage AC_sweep_solve(double freq);
 
+// Whether, once a point is solved to STAGE_MESH_ANALYSIS, every value of
+// its voltage laws is finite, as an AC run at that frequency needs to end
+// well; false after the run's own message ("X divides by zero or
+// overflows ...") when one is not, which makes the point a gap as the AC
+// run would end there.
+bool AC_sweep_laws_finite();
+
 enum probe_kind {
     PROBE_TERMINAL_VOLTAGE,  // v(x,y): the voltage of the terminal's node
     PROBE_ELEMENT_VOLTAGE,   // v(NAME): its first terminal's voltage minus its second's
