@@ -1,6 +1,7 @@
 // Whole DC and AC runs of generated grid circuits, from reading the
 // description to the last Kirchhoff law, with the report going to /dev/null,
-// and a frequency sweep against the same number of whole AC runs.
+// and a frequency sweep against the same number of whole AC runs, with the
+// time of a sweep's point as the circuit grows.
 //
 // The circuit is a grid of terminals x,y (one digit each). Every grid edge
 // holds one element: the vertical edges of column 0 are wires and column 0
@@ -28,6 +29,7 @@
 #include "analysis/run/analyze.h"
 #include "analysis/run/sweep.h"
 #include "platform/message_box.h"
+#include "sparse/sweep_solver.h"
 
 namespace {
 
@@ -135,26 +137,33 @@ void AC_run(benchmark::State& state) { whole_run(state, true); }
 BENCHMARK(DC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// A 1000-point sweep of the capacity circuit from 10 Hz to 100 kHz, once as
+// A 1000-point sweep of the capacity circuit from 10 Hz to 100 kHz, as
 // 1000 whole AC runs (each reading the description and building the
-// topology again, the report to /dev/null) and once as the sweep does it:
-// one read and topology, then the two analyses per frequency, every node
+// topology again, the report to /dev/null), as `zolmet sweep --exact` does
+// it (one read and topology, then the report's two eliminations per
+// frequency) and as `zolmet sweep` does it (the sweep's solver), every node
 // voltage and branch current taken at each point.
 constexpr int sweep_points = 1000;
 
-void sweep_bench(benchmark::State& state, bool whole_runs) {
-    std::string file = description_write(state, circuit_of_size(100));
+enum sweep_way { WHOLE_RUNS, REPORT_SOLVERS, SWEEP_SOLVER };
+
+void sweep_bench(benchmark::State& state, sweep_way way, int terminals, int points) {
+    std::string file = description_write(state, circuit_of_size(terminals));
     if (file.empty()) return;
     const char* path = file.c_str();
     zolmet::set_box_presenter(no_box);
-    std::vector<double> freq = zolmet::sweep_frequencies(10, 1e5, sweep_points, true);
+    std::vector<double> freq = zolmet::sweep_frequencies(10, 1e5, points, true);
     bool complete = true;
     double sum = 0;
     for (auto _ : state) {
-        if (!whole_runs) complete = zolmet::AC_prepare_circuit(path) == zolmet::RUN_COMPLETE;
+        if (way != WHOLE_RUNS) complete = zolmet::AC_prepare_circuit(path) == zolmet::RUN_COMPLETE;
+        zolmet::sweep_solver solver;
         for (double f : freq) {
-            if (whole_runs) complete = zolmet::AC_analyze_circuit(path, "/dev/null", f) == zolmet::RUN_COMPLETE;
-            else complete = zolmet::AC_sweep_solve(f) == zolmet::STAGE_MESH_ANALYSIS;
+            if (way == WHOLE_RUNS)
+                complete = zolmet::AC_analyze_circuit(path, "/dev/null", f) == zolmet::RUN_COMPLETE;
+            else
+                complete = (way == SWEEP_SOLVER ? solver.solve(f) : zolmet::AC_sweep_solve(f)) ==
+                           zolmet::STAGE_MESH_ANALYSIS;
             if (!complete) break;
             sum += zolmet::node_V[1].Re + zolmet::bran_I[0].Re;
         }
@@ -164,13 +173,29 @@ void sweep_bench(benchmark::State& state, bool whole_runs) {
     zolmet::set_box_presenter(nullptr);
     unlink(path);
     if (!complete) state.SkipWithError("a point ended early");
+    state.counters["per_point"] = benchmark::Counter(
+        points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void AC_runs_1000(benchmark::State& state) { sweep_bench(state, true); }
-void AC_sweep_1000(benchmark::State& state) { sweep_bench(state, false); }
+void AC_runs_1000(benchmark::State& state) { sweep_bench(state, WHOLE_RUNS, 100, sweep_points); }
+void AC_sweep_exact_1000(benchmark::State& state) { sweep_bench(state, REPORT_SOLVERS, 100, sweep_points); }
+void AC_sweep_1000(benchmark::State& state) { sweep_bench(state, SWEEP_SOLVER, 100, sweep_points); }
 
 BENCHMARK(AC_runs_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AC_sweep_exact_1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AC_sweep_1000)->Unit(benchmark::kMillisecond);
+
+// The growth of a point's time with the circuit (10, 25, 50 and 100
+// terminals; per_point is the time of one), by the report's eliminations
+// and by the sweep's solver: the first grows with the cube of the circuit,
+// the second close to linearly.
+void AC_point_exact(benchmark::State& state) {
+    sweep_bench(state, REPORT_SOLVERS, static_cast<int>(state.range(0)), 100);
+}
+void AC_point(benchmark::State& state) { sweep_bench(state, SWEEP_SOLVER, static_cast<int>(state.range(0)), 100); }
+
+BENCHMARK(AC_point_exact)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AC_point)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

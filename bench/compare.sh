@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process time of the analyser against ngspice and gnucap on the same
-# circuits (bench/spice/, written by bench/spice/generate.py), with a bare
-# process start (true) as the floor. Every command runs in each of ROUNDS
+# circuits (bench/spice/, written by bench/spice/generate.py), and of its
+# sweep against ngspice's, with a bare process start (true) as the floor. Every command runs in each of ROUNDS
 # hyperfine runs one after the other, so that a change in the machine's
 # load falls on all of them alike; the table shows the median time of each
 # over all rounds, and zolmet's time as a multiple of the others'.
@@ -49,6 +49,23 @@ for c in small capacity; do
     commands+=("$c dc before|$BEFORE dc $spice/$c.cir -" "$c ac before|$BEFORE ac $spice/$c.cir - $freq")
   fi
 done
+# The sweeps: 1001 points from 10 Hz to 100 kHz (250 a decade), one probe,
+# against ngspice's .ac dec on the netlist of zolmet spice printing the same
+# voltage; the filter is examples/filter.cir.
+declare -A sweep_circuit=([small]="$spice/small.cir" [filter]="$root/examples/filter.cir" [capacity]="$spice/capacity.cir")
+declare -A sweep_probe=([small]="1,2" [filter]="3,2" [capacity]="9,8")
+for c in small filter capacity; do
+  t="${sweep_probe[$c]}"
+  "$zolmet" spice "${sweep_circuit[$c]}" 1000 2> /dev/null |
+    sed -e "s/^\.ac .*/.ac dec 250 10 100k/" -e "s/^\.print ac .*/.print ac vr(n${t/,/_}) vi(n${t/,/_})/" > "$work/$c.sweep.sp"
+  commands+=(
+    "$c sweep zolmet|$zolmet sweep ${sweep_circuit[$c]} 10 100000 1001 --probe v($t) --csv /dev/null --quiet"
+    "$c sweep ngspice|ngspice -b $work/$c.sweep.sp"
+  )
+  if [ -n "${BEFORE:-}" ]; then
+    commands+=("$c sweep before|$BEFORE sweep ${sweep_circuit[$c]} 10 100000 1001 --probe v($t) --csv /dev/null --quiet")
+  fi
+done
 args=()
 for entry in "${commands[@]}"; do args+=(--command-name "${entry%%|*}" "${entry#*|}"); done
 for ((r = 0; r < rounds; r++)); do
@@ -78,4 +95,10 @@ for c in ("small", "capacity"):
         print(f"{c:9} {run:3} " + " ".join(f"{x * 1e3:7.3f}ms" for x in t)
               + f"  {z / floor:6.2f} {z / t[1]:9.3f} {z / t[2]:8.3f}"
               + (f" {z / t[3]:8.3f}" if before else ""))
+print("sweeps of 1001 points (gnucap not run):")
+for c in ("small", "filter", "capacity"):
+    z, n = median[f"{c} sweep zolmet"], median[f"{c} sweep ngspice"]
+    b = median.get(f"{c} sweep before")
+    print(f"{c:9} {'swp':3} {z * 1e3:7.3f}ms {n * 1e3:7.3f}ms {'':>9}" + (f" {b * 1e3:7.3f}ms" if b else "")
+          + f"  {z / floor:6.2f} {z / n:9.3f} {'':>8}" + (f" {z / b:8.3f}" if b else ""))
 PY

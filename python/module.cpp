@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
 #include "analysis/run/sweep.h"
@@ -60,6 +61,11 @@ struct working_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The reader refuses a description one byte past its bound, counting every
+// byte but a byte-order mark's three: what lies beyond need not be copied
+// or read, and the runs give the same outcome without it.
+constexpr std::size_t description_bytes_taken = DESCRIPTION_BYTES_MAX + 4;
+
 // The circuit tables are global and one run may work on them at a time;
 // what a caller reads from them after the run (the JSON, the drawing, the
 // probes) must come from that run, so the lock covers the whole call.
@@ -78,7 +84,7 @@ auto tables_work(const std::string& bytes, bool wait, Work work) {
     if (wait) lock.lock();
     else if (!lock.try_lock()) throw busy_error("another analysis is running; this one is not started");
     c_locale_scope c_locale;
-    scratch_file circuit(bytes);
+    scratch_file circuit(bytes.size() > description_bytes_taken ? bytes.substr(0, description_bytes_taken) : bytes);
     if (!circuit.written()) throw read_error("cannot write a scratch copy of the description");
     return work(circuit.path());
 }
@@ -368,5 +374,6 @@ PYBIND11_MODULE(_zolmet, m) {
     m.def("check", &check_circuit, py::arg("bytes"), py::arg("ac"), py::arg("freq"), py::arg("wait"));
     m.def("sweep", &sweep_circuit, py::arg("bytes"), py::arg("name"), py::arg("start"), py::arg("stop"), py::arg("points"),
           py::arg("log"), py::arg("probes"), py::arg("exact"), py::arg("wait"));
+    m.attr("DESCRIPTION_BYTES_TAKEN") = description_bytes_taken;
     m.def("shown_text", [](const py::bytes& bytes) { return shown_text(bytes); });
 }

@@ -232,6 +232,30 @@ def test_sweep_points_are_the_ac_runs_and_its_plot_the_tools():
     assert list(lin["frequency"]) == [0, 50, 100] and printed(lin["v(3,2)"][1]) == printed(c.ac(50).node_voltages["3,2"])
 
 
+BOM = b"\xef\xbb\xbf"
+LONG = [  # the bytes after the first line, with or without a byte-order mark, and whether they are taken
+    (b"", (1 << 20) - 13, True),
+    (b"", (1 << 20) - 12, False),
+    (BOM, (1 << 20) - 13, True),
+    (BOM, (1 << 20) - 12, False),
+    (b"", 3 << 20, False),
+]
+
+
+@pytest.mark.parametrize("mark,comment,taken", LONG)
+def test_description_at_the_bound_is_taken_or_refused_as_by_the_tool(mark, comment, taken, tmp_path):
+    path = tmp_path / "long.cir"
+    # A comment line, then 13 bytes of R1: 1 MiB in all is the most taken
+    # (the mark not counted), and a copy cut short would lose R1.
+    path.write_bytes(mark + b"#" * (comment - 1) + b"\nR1 1,1 1,2 1\n")
+    status, report, boxes = tool("dc", str(path), "-")
+    for c in (zolmet.Circuit.read(path), zolmet.Circuit(path.read_bytes(), name=str(path))):
+        r = c.dc()
+        assert r.report_bytes == report and [b + "\n" for b in r.boxes] == boxes.decode().splitlines(True)
+        too_long = "ERROR: the description is longer than 1048576 bytes; it is not analysed"
+        assert (too_long in r.boxes) == (not taken) and status == (0 if taken else 1)
+
+
 def test_numpy_numbers_are_taken_as_numbers():
     import numpy
 

@@ -106,10 +106,12 @@ class Circuit:
 
     @classmethod
     def read(cls, path):
-        """The description in the file at path, named by its path."""
+        """The description in the file at path, named by its path. Of a
+        file longer than the analysis takes (1 MiB) enough is read for its
+        runs to say so, as the tool's do."""
         try:
             with open(path, "rb") as f:
-                data = f.read()
+                data = f.read(_zolmet.DESCRIPTION_BYTES_TAKEN)
         except OSError as e:
             raise ReadError(f"cannot read the description {path}: {e.strerror}") from e
         return cls(data, name=_os.fspath(path))
