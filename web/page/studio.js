@@ -25,6 +25,7 @@ import {
 } from './files.js';
 import { cropped_svg, png_of, print_sheet_fill } from './sheet.js';
 import { share_link, shared_circuit } from './share.js';
+import { working_attach, working_links_render, working_render } from './working.js';
 
 const GRID_DEFAULT = 9;
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
@@ -186,8 +187,9 @@ async function run(mode) {
   }
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
   const readings = run_readings(result.report);
+  const working = await zolmet.working(s.text, { mode, freq: freq ?? 0 });
   store.update({
-    run: { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings },
+    run: { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings, working },
     pinned: [],
   }, { record: false });
   await findings_ready;
@@ -321,6 +323,29 @@ function report_links_render(s) {
     span.classList.toggle('lit', span.dataset.keys.split(' ').some((k) => keys.has(k)));
 }
 
+function working_show_or_empty(s) {
+  if (s.run) working_show(s);
+  else working_render($('working'), null, {});
+}
+
+// The Working panel of the run on show; its cards solve and draw again
+// through the module, on the circuit of the run.
+function working_show(s) {
+  const { mode, freq, text } = s.run;
+  const f = freq ?? 0;
+  working_render($('working'), s.run.working, {
+    omega: 2 * Math.PI * f,
+    thevenin: async (a, b) => (await zolmet.working(text, { mode, freq: f, a, b })).thevenin,
+    draw: (circuit) => zolmet.draw(circuit, { mode: 'circuit', name: 'Thevenin equivalent' }),
+    alone: async (source) => {
+      const others = circuit_parse(text).elements.filter((e) => e.kind === 'E' && e.name !== source);
+      const zeroed = others.reduce((t, e) => element_change(t, e.name, { value: '0' }), text);
+      const grid = { name: `${source} alone`, columns: 0, rows: 0 };
+      return (await zolmet.drawn(zeroed, { mode, freq: f, ...grid })).svg;
+    },
+  });
+}
+
 // Every section of a report opens, the warnings too, except those the
 // student closed in this circuit (a run that ended early closes nothing).
 let sections_closed = new Set();
@@ -374,7 +399,9 @@ function render(s, previous) {
   else marks_render(s);
   if (s.text !== previous.text) problems_update(s);
   if (s.run !== previous.run && s.run) report_show(s);
+  if (s.run !== previous.run) working_show_or_empty(s);
   report_links_render(s);
+  working_links_render($('working'), s.hovered.length ? s.hovered : s.pinned);
   if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
   for (const button of document.querySelectorAll('[data-tool]'))
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
@@ -642,6 +669,11 @@ grid_attach($('drawing'), {
     else return;
     event.preventDefault();
   },
+});
+
+working_attach($('working'), {
+  hover: (keys) => store.update({ hovered: keys }, { record: false }),
+  pin: (keys) => store.update({ pinned: keys }, { record: false }),
 });
 
 // The report points at the drawing: hovering or focusing a tagged row
