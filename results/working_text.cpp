@@ -155,7 +155,9 @@ void power_print(std::string& out, const working& w) {
 const char* ended_text(int stage) {
     switch (stage) {
     case STAGE_NONE: return "The circuit could not be read: there is no working.\n";
-    case STAGE_READ: return "The run ended after reading the circuit: there is no working.\n";
+    case STAGE_READ:
+        return "The run ended after reading the circuit (at short circuits, or a circuit it cannot analyse; zolmet "
+               "check names them): there is no working.\n";
     case STAGE_TOPOLOGY: return "The run ended in the node analysis: there is no working past the topology.\n";
     default: return "The run ended in the mesh analysis: there is no working past the node analysis.\n";
     }

@@ -123,8 +123,9 @@ def test_systems_and_powers_are_the_runs():
     assert ac.mesh_system.unknowns == ("Im1", "Im2", "Im3") and ac.power.phasors == "rms"
     r1 = next(e for e in ac.elements if e.name == "R1")
     assert r1.power == pytest.approx(r1.voltage * r1.current.conjugate(), rel=1e-12)
+    assert ac.systems["mesh"].unknowns == ac.mesh_system.unknowns
     ended = zolmet.Circuit(LC_LOOP, name="lc.cir").ac(LC_RESONANCE)
-    assert (ended.node_system, ended.mesh_system, ended.power) == (None, None, None)
+    assert (ended.systems, ended.power) == ({"node": None, "mesh": None}, None)
     assert ended.explain().endswith("\n\nThe run ended in the node analysis: there is no working past the topology.\n")
 
 
