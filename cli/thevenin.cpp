@@ -7,7 +7,6 @@
 #include <string>
 
 #include "analysis/run/analyze.h"
-#include "analysis/run/sweep.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/outputs.h"
@@ -37,7 +36,7 @@ int working_command(char** argv, const parsed_args& args, int positional,
     double freq = 0;
     std::size_t given = args.positional.size();
     if (given != std::size_t(positional) && given != std::size_t(positional) + 1) return usage_error(argv[0]);
-    if (given == std::size_t(positional) + 1 && !freq_arg(args.positional[positional], &freq)) return usage_error(argv[0]);
+    if (given == std::size_t(positional) + 1 && !freq_arg(argv[0], args.positional[positional], &freq)) return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
@@ -59,25 +58,6 @@ int working_command(char** argv, const parsed_args& args, int positional,
     return status;
 }
 
-// The terminal named by a command-line argument; -1 after a message, with
-// *status EXIT_USAGE when there is none of that name and EXIT_PROBLEM when
-// it has no path to ground.
-int terminal_arg(const char* command, const char* circuit, const char* name, int* status) {
-    probe found = {PROBE_ELEMENT_VOLTAGE, -1};
-    probe_lookup lookup = probe_find(name, false, &found);
-    if (found.kind != PROBE_TERMINAL_VOLTAGE || lookup == PROBE_UNKNOWN || lookup == PROBE_AMBIGUOUS) {
-        std::fprintf(stderr, "zolmet %s: %s has no terminal %s\n", command, shown(circuit).c_str(), shown(name).c_str());
-        *status = usage_error(command);
-        return -1;
-    }
-    if (lookup == PROBE_NO_NODE) {
-        std::fprintf(stderr, "zolmet %s: terminal %s has no path to ground\n", command, shown(name).c_str());
-        *status = EXIT_PROBLEM;
-        return -1;
-    }
-    return found.target;
-}
-
 int thevenin_run(int argc, char** argv) {
     parsed_args args;
     if (!args_parse(argc, argv, thevenin_options, &args)) return usage_error(argv[0]);
@@ -87,19 +67,13 @@ int thevenin_run(int argc, char** argv) {
     }
     return working_command(argv, args, 3, [&](const working& w, double freq, int* status) -> std::string {
         const char* circuit = args.positional[0];
-        int a = terminal_arg(argv[0], circuit, args.positional[1], status);
-        int b = a < 0 ? -1 : terminal_arg(argv[0], circuit, args.positional[2], status);
-        if (b < 0) return "";
-        if (term_node[a] == term_node[b]) {
-            std::fprintf(stderr, "zolmet thevenin: A and B are on one node (node %d): between them is a short\n",
-                         term_node[a]);
-            *status = EXIT_PROBLEM;
-            return "";
-        }
+        int a = -1, b = -1;
         equivalent q;
-        if (!equivalent_of(w.node, term_node[a], term_node[b], w.ac, w.power.peak, &q)) {
-            std::fprintf(stderr, "zolmet thevenin: the node system cannot be solved: no equivalent\n");
-            *status = EXIT_PROBLEM;
+        std::string why;
+        equivalent_lookup found = equivalent_between(w, shown(circuit), args.positional[1], args.positional[2], &a, &b, &q, &why);
+        if (found != EQUIVALENT_FOUND) {
+            std::fprintf(stderr, "zolmet thevenin: %s\n", shown(why).c_str());
+            *status = found == EQUIVALENT_NO_TERMINAL ? usage_error(argv[0]) : EXIT_PROBLEM;
             return "";
         }
         return args.has("--json") ? thevenin_json(w, q, a, b)

@@ -125,17 +125,6 @@ void sweep_plot_add(bode_input* plot, const sweep_point& point) {
 
 namespace {
 
-// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line
-// end, its bytes that are not ASCII as every output reads them, so that
-// the table is UTF-8.
-std::string csv_field(const std::string& bytes) {
-    std::string text = box_text_for_display(bytes.c_str());
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 const char* unit_of(const sweep_probe& arg) { return arg.current ? "A" : "V"; }
 
 }  // namespace

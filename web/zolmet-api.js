@@ -8,6 +8,7 @@
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
 //   const { pieces, elements } = await z.read(cirText);  // the module's reading
 //   const { csv, svg, warnings } = await z.sweep(cirText, { from, to, points, lin, probes });
+//   const w = await z.working(cirText, { mode: 'ac', freq, a: '2,2', b: '1,1' });
 //   z.rules  // the reader's element kinds and limits, as the module holds them
 // reportBytes is the report byte for byte as the tool writes it, report the
 // same read as UTF-8 (the names in a description are the user's bytes, so a
@@ -28,6 +29,7 @@ const FINDINGS_FILE = '/findings.json';
 const READING_FILE = '/reading.json';
 const TABLE_FILE = '/sweep.csv';
 const WARNINGS_FILE = '/warnings.txt';
+const WORKING_FILE = '/working.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
 const in_node = typeof window === 'undefined' && typeof process === 'object' && !!process.versions?.node;
@@ -190,8 +192,23 @@ export async function loadZolmet() {
              boxes: swept.boxes, problems: swept.problems };
   }
 
+  // The working of a run ('dc', or 'ac' at freq), as zolmet dc|ac --json
+  // and zolmet superpose|thevenin --json give it: { status, ac, stage,
+  // systems: { node, mesh }, power, superpose, thevenin }; thevenin is the
+  // equivalent between the terminals a and b ({ error } when there is
+  // none; null without a), superpose and power null where the run did not
+  // reach them.
+  function working(text, { mode, freq = 0, a = '', b = '' }) {
+    if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
+    const f = mode === 'ac' ? ac_frequency(freq) : 0;
+    const { output } = run('zolmet_working', text, ['string', 'number', 'number', 'string', 'string'],
+                           [REPORT_FILE, DRAW_MODES[mode], f, a, b], WORKING_FILE);
+    file_take(m.FS, REPORT_FILE);
+    return JSON.parse(new TextDecoder().decode(output));
+  }
+
   return {
-    sweep: serialised(sweep),
+    sweep: serialised(sweep), working: serialised(working),
     dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
     read: serialised(read), rules,
   };

@@ -21,6 +21,8 @@
 #include "results/check.h"
 #include "results/sweep_table.h"
 #include "sparse/sweep_solver.h"
+#include "results/equivalents_text.h"
+#include "results/working_parts.h"
 
 namespace {
 
@@ -142,6 +144,17 @@ bool text_write(const char* path, const std::string& text) {
     return std::fclose(fp) == 0 && written;
 }
 
+// The equivalent between the terminals named a and b of the run just made,
+// as thevenin_json gives it, or { "error": why } (the tool's messages).
+nlohmann::ordered_json thevenin_of(const zolmet::working& w, const char* a, const char* b) {
+    int ta = -1, tb = -1;
+    zolmet::equivalent q;
+    std::string why;
+    if (zolmet::equivalent_between(w, "the circuit", a, b, &ta, &tb, &q, &why) != zolmet::EQUIVALENT_FOUND)
+        return {{"error", why}};
+    return nlohmann::ordered_json::parse(zolmet::thevenin_json(w, q, ta, tb));
+}
+
 }  // namespace
 
 // The sweep of zolmet sweep on file_in: points frequencies from `from` to
@@ -201,6 +214,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_sweep(const char* file_in, const char
     bool written = text_write(csv_out, csv) && text_write(svg_out, zolmet::bode_svg(zolmet::bode_plot(plot))) &&
                    text_write(warnings_out, warnings);
     return written && !ended_early ? 0 : 1;
+}
+
+// The working of a DC run (mode 1) or an AC run at freq (mode 2) of
+// file_in, its report in the scratch file report_file, written to file_out
+// as JSON: { "status", "ac", "stage", "systems", "power" } as --json gives
+// them, "superpose" as zolmet superpose --json (null before the node
+// voltages), and "thevenin" between the terminals a and b as zolmet
+// thevenin --json, or { "error" } (null when a is empty). Returns the run's
+// status (0 complete, 1 ended early), or 1 when the file could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const char* file_out, const char* report_file,
+                                                   int mode, double freq, const char* a, const char* b) {
+    using nlohmann::ordered_json;
+    zolmet::set_box_presenter(present_to_page);
+    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
+                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
+    zolmet::working w = zolmet::working_of_last_run(false);
+    bool solved = w.stage >= zolmet::STAGE_NODE_ANALYSIS;
+    ordered_json out = {{"status", status},
+                        {"ac", w.ac},
+                        {"stage", w.stage},
+                        {"systems", zolmet::systems_json(w)},
+                        {"power", zolmet::power_json(w)},
+                        {"superpose", solved ? ordered_json::parse(zolmet::superpose_json(w, zolmet::contributions_of(w)))
+                                             : ordered_json(nullptr)},
+                        {"thevenin", a[0] == '\0' ? ordered_json(nullptr)
+                                     : solved    ? thevenin_of(w, a, b)
+                                                 : ordered_json{{"error", "the run ended before the node voltages"}}}};
+    std::string text = out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : status;
 }
 
 // The reader's rules as JSON, for the page to hold its own model to: each

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analysis/model/tables.h"
+#include "analysis/run/sweep.h"
 #include "working/working.h"
 
 namespace zolmet {
@@ -64,6 +65,35 @@ bool equivalent_of(const equations& node, int node_a, int node_b, bool ac, bool 
         q.no_load = "Z_th has no resistance: no load takes a largest power";
     }
     return true;
+}
+
+equivalent_lookup equivalent_between(const working& w, const std::string& circuit, const char* a, const char* b,
+                                     int* ta, int* tb, equivalent* q, std::string* why) {
+    const char* names[2] = {a, b};
+    int* terminals[2] = {ta, tb};
+    for (int k = 0; k < 2; k++) {
+        probe found = {PROBE_ELEMENT_VOLTAGE, -1};
+        probe_lookup lookup = probe_find(names[k], false, &found);
+        if (found.kind != PROBE_TERMINAL_VOLTAGE || lookup == PROBE_UNKNOWN || lookup == PROBE_AMBIGUOUS) {
+            *why = circuit + " has no terminal " + names[k];
+            return EQUIVALENT_NO_TERMINAL;
+        }
+        if (lookup == PROBE_NO_NODE) {
+            *why = std::string("terminal ") + names[k] + " has no path to ground";
+            return EQUIVALENT_NO_GROUND;
+        }
+        *terminals[k] = found.target;
+    }
+    int na = term_node[*ta], nb = term_node[*tb];
+    if (na == nb) {
+        *why = "A and B are on one node (node " + std::to_string(na) + "): between them is a short";
+        return EQUIVALENT_ONE_NODE;
+    }
+    if (!equivalent_of(w.node, na, nb, w.ac, w.power.peak, q)) {
+        *why = "the node system cannot be solved: no equivalent";
+        return EQUIVALENT_NOT_SOLVABLE;
+    }
+    return EQUIVALENT_FOUND;
 }
 
 std::vector<contribution> contributions_of(const working& w) {

@@ -1,16 +1,22 @@
 // The two equation systems built up from the elements in the order the
 // analyses add their contributions, each term named as a student writes it.
 
+#include <cmath>
 #include <string>
 
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
+#include "platform/message_box.h"
 #include "working/working.h"
 
 namespace zolmet {
 
 namespace {
+
+// An element's name as the working writes it: in UTF-8 as every output
+// shows names (box_text_for_display), whatever the description's bytes.
+std::string name_of(int e) { return box_text_for_display(elem_name[e]); }
 
 const char* const MINUS = "\xE2\x88\x92";  // U+2212, the minus sign of the written terms
 
@@ -66,7 +72,7 @@ term signed_term(int e, const std::string& as, cvalue value, int sign) {
 // the kinds without one (in DC also the inductor).
 bool immittance(int e, bool admittance, cvalue* v, std::string* as) {
     double value = value_of(elem_value[e]);
-    std::string name = elem_name[e];
+    std::string name = name_of(e);
     char k = elem_kind(e);
     if (k == 'R') {
         *v = admittance ? cvalue(1 / value, 0) : cvalue(value, 0);
@@ -92,17 +98,40 @@ cvalue source_of(int e) {
 
 bool reached(run_stage stage) { return last_run_stage() >= stage; }
 
+bool finite(cvalue v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+
+// Every coefficient, right-hand side and term finite: a system the stage
+// did not refuse.
+bool all_finite(const equations& system) {
+    auto entry_finite = [](const entry& x) {
+        for (const term& t : x.terms)
+            if (!finite(t.value)) return false;
+        return finite(x.value);
+    };
+    for (const system_row& row : system.rows) {
+        if (!entry_finite(row.rhs)) return false;
+        for (const entry& c : row.coefficients)
+            if (!entry_finite(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 equations node_system() {
     equations system;
-    if (!reached(STAGE_NODE_ANALYSIS)) return system;
-    system.built = system.solved = true;
+    // A run that ended after its topology ended in the node analysis: its
+    // system was listed unless the stage refused it (too many unknowns, a
+    // value that is not finite), and it was not solved.
+    if (!reached(STAGE_TOPOLOGY)) return system;
+    system.built = true;
+    system.solved = reached(STAGE_NODE_ANALYSIS);
     if (node_n < 2) return system;
     for (int j = 1; j < node_n; j++) system.unknowns.push_back({"V" + std::to_string(j), "V", j, -1, -1});
     for (int e = 0; e < elem_n; e++)
         if (elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1)
-            system.unknowns.push_back({std::string("I_") + elem_name[e], "A", -1, e, -1});
+            system.unknowns.push_back({"I_" + name_of(e), "A", -1, e, -1});
+    if (system.unknowns.size() > std::size_t(NODE_MAX - 1)) return equations();
     builder b(static_cast<int>(system.unknowns.size()));
     int r = node_n - 1;
     for (int e = 0; e < elem_n; e++) {
@@ -129,11 +158,12 @@ equations node_system() {
                 builder::assign(b.a[r][q - 1], {e, std::string(MINUS) + "1", -1});
                 builder::assign(b.a[q - 1][r], {e, std::string(MINUS) + "1", -1});
             }
-            builder::assign(b.rhs[r], {e, elem_name[e], source_of(e)});
+            builder::assign(b.rhs[r], {e, name_of(e), source_of(e)});
             r++;
         }
     }
     system.rows = b.rows();
+    if (!system.solved) return all_finite(system) ? system : equations();
     for (int i = 0; i < b.n; i++)
         system.solution.push_back(anal == ANAL_DC ? cvalue(node_v[i + 1], 0) : cvalue(node_V[i + 1].Re, node_V[i + 1].Im));
     return system;
@@ -141,7 +171,9 @@ equations node_system() {
 
 equations mesh_system() {
     equations system;
-    if (!reached(STAGE_MESH_ANALYSIS)) return system;
+    // Listed, as the node system, by a run that ended in the mesh analysis,
+    // and then not solved.
+    if (!reached(STAGE_NODE_ANALYSIS)) return system;
     system.built = true;
     for (int l = 0; l < mesh_n; l++) system.unknowns.push_back({"Im" + std::to_string(l + 1), "A", -1, -1, l});
     builder b(mesh_n);
@@ -164,13 +196,14 @@ equations mesh_system() {
             for (int l = 0; l < mesh_n; l++) {
                 int sign = -mesh_B[l][br];
                 if (sign == 0) continue;
-                term t = signed_term(e, elem_name[e], d, sign);
-                t.as = signed_as(elem_name[e], sign * elem_dir[e]);
+                term t = signed_term(e, name_of(e), d, sign);
+                t.as = signed_as(name_of(e), sign * elem_dir[e]);
                 builder::add(b.rhs[l], t);
             }
         }
     }
     system.rows = b.rows();
+    if (!reached(STAGE_MESH_ANALYSIS)) return all_finite(system) ? system : equations();
     system.solved = system_solve(system, system_rhs(system, -1), &system.solution);
     return system;
 }

@@ -149,6 +149,20 @@ struct equivalent {
 // false when the node system was not built or cannot be solved.
 bool equivalent_of(const equations& node, int node_a, int node_b, bool ac, bool peak, equivalent* out);
 
+// The equivalent between the terminals named a and b (as the sweep's
+// v(x,y) probes find them) after a run that reached its node voltages:
+// EQUIVALENT_FOUND with the terminals and *q, or the reason there is none
+// in *why ("CIRCUIT has no terminal 9,9", circuit naming the description).
+enum equivalent_lookup {
+    EQUIVALENT_FOUND,
+    EQUIVALENT_NO_TERMINAL,    // a or b is no terminal of the circuit
+    EQUIVALENT_NO_GROUND,      // a or b has no path to ground
+    EQUIVALENT_ONE_NODE,       // a and b are on one node (or the same terminal)
+    EQUIVALENT_NOT_SOLVABLE,   // the node system cannot be solved
+};
+equivalent_lookup equivalent_between(const working& w, const std::string& circuit, const char* a, const char* b,
+                                     int* ta, int* tb, equivalent* q, std::string* why);
+
 // One source's share of the solution, the others set to 0: the node
 // voltages (node system) and branch currents (mesh system) of the run's own
 // matrices with only that source's terms on the right.

@@ -25,7 +25,10 @@ def main():
     import pytest
 
     here = os.path.dirname(os.path.abspath(__file__))
-    status = pytest.main(["-q", "-p", "no:cacheprovider", "--rootdir", here]
+    # A temporary folder of the suite's own in the build: suites and other
+    # pytest runs at the same time do not share one.
+    basetemp = os.path.join(os.path.dirname(os.path.abspath(package_dir)), "pytest-" + suite)
+    status = pytest.main(["-q", "-p", "no:cacheprovider", "--rootdir", here, "--basetemp", basetemp]
                          + [os.path.join(here, f) for f in FILES[suite]])
     if status == pytest.ExitCode.NO_TESTS_COLLECTED:
         print("pytest collected no tests")

@@ -310,6 +310,11 @@ class Result:
                 for e in circuit["elements"]]
 
     @property
+    def systems(self):
+        """{"node": node_system, "mesh": mesh_system}."""
+        return {"node": self.node_system, "mesh": self.mesh_system}
+
+    @property
     def node_system(self):
         """The modified node system (a System), None where the run did
         not reach it."""
