@@ -416,6 +416,9 @@ test('small faults: a click on a ground symbol selects it, an element\'s body dr
 
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
+  // The file is read asynchronously: the run waits for its text.
+  await page.waitForFunction((text) => document.querySelector('[data-testid="circuit-text"]').value === text,
+                             readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8'));
   await by('run-dc').click();
   for (const [name, width, height] of [['phone', 390, 844], ['zoom-200', 640, 400], ['1280', 1280, 800]]) {
     await page.setViewportSize({ width, height });
