@@ -26,11 +26,27 @@ function point_of(mark) {
   return mark.dataset.point ?? mark.dataset.terminal ?? null;
 }
 
+// The grid point nearest to a place on the screen.
+function point_nearest(container, x, y) {
+  let best = null;
+  let distance = Infinity;
+  for (const dot of container.querySelectorAll('circle.grid-point[data-point]')) {
+    const box = dot.getBoundingClientRect();
+    const d = Math.hypot(box.x + box.width / 2 - x, box.y + box.height / 2 - y);
+    if (d < distance) {
+      distance = d;
+      best = dot.dataset.point;
+    }
+  }
+  return best;
+}
+
 // handlers: point(name) a grid point or terminal was chosen; element(name)
 // an element (its listing name) was chosen; hover(keys) the pointer is over
 // these parts ([] when over none); pin(keys) these parts were clicked;
-// drag(from, to) a grid point was dragged onto another; key(event) any key
-// on the drawing.
+// drag(from, to) a grid point was dragged onto another; body_drag(name,
+// from, to) the body of an element was dragged from near one grid point to
+// near another; key(event) any key on the drawing.
 export function grid_attach(container, handlers) {
   container.addEventListener('click', (event) => {
     const mark = mark_of(event.target, container);
@@ -47,15 +63,23 @@ export function grid_attach(container, handlers) {
   // A press on one grid point let go over another drags from the first to
   // the second.
   let pressed = null;
+  let body = null;  // { name, from } while an element's body is held
   container.addEventListener('pointerdown', (event) => {
     const mark = mark_of(event.target, container);
     pressed = mark ? point_of(mark) : null;
+    body = mark && mark.dataset.element !== undefined && !handlers.placing()
+      ? { name: mark.dataset.element, from: point_nearest(container, event.clientX, event.clientY) } : null;
   });
   container.addEventListener('pointerup', (event) => {
     const mark = mark_of(document.elementFromPoint(event.clientX, event.clientY) ?? event.target, container);
     const released = mark ? point_of(mark) : null;
     if (pressed && released && released !== pressed) handlers.drag(pressed, released);
+    if (body) {
+      const to = point_nearest(container, event.clientX, event.clientY);
+      if (body.from && to && to !== body.from) handlers.body_drag(body.name, body.from, to);
+    }
     pressed = null;
+    body = null;
   });
   container.addEventListener('keydown', (event) => handlers.key(event));
 }

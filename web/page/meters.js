@@ -1,8 +1,9 @@
-// Meters on the drawing as a student placed them: the reader leaves an
-// ideal voltmeter (one without a value) out of the analysis, so the tool's
-// drawing has none; it is drawn here between its two points, and after a
-// run every voltmeter shows the voltage between its terminals (from the
-// run's node voltages) and says "no reading" where there is none.
+// What the page adds to the tool's drawing: the meters as a student placed
+// them (the reader leaves an ideal voltmeter, one without a value, out of
+// the analysis, so the tool draws none; it is drawn here between its two
+// points), every voltmeter's reading after a run from the run's node
+// voltages ("no reading" where there is none), the - end of each source,
+// and wide invisible strokes that make thin parts easy to hit.
 
 import { circuit_parse, listing_name } from './circuit.js';
 import { exact_number, reading_lines, voltage_between } from './readings.js';
@@ -64,7 +65,10 @@ function ideal_voltmeter(svg, element, run) {
   const at = (t) => ({ x: from.x + dx * t + perp.x * offset, y: from.y + dy * t + perp.y * offset });
   const bend_a = at(0.15);
   const bend_b = at(0.85);
-  const centre = at(0.5);
+  // Off the middle where a mesh's number sits there.
+  const marks = [...svg.querySelectorAll('[data-mesh] circle')].map((c) => ({ x: Number(c.getAttribute('cx')), y: Number(c.getAttribute('cy')) }));
+  const clear = (p) => marks.every((m) => Math.hypot(m.x - p.x, m.y - p.y) > 2 * METER_RADIUS + 4);
+  const centre = [0.5, 0.3, 0.7, 0.25, 0.75].map(at).find(clear) ?? at(0.5);
   const g = svg_node('g', {
     class: 'element meter', 'data-element': element.name, 'data-kind': 'V',
     'data-terminals': `${element.a} ${element.b}`, stroke: '#000000',
@@ -77,21 +81,24 @@ function ideal_voltmeter(svg, element, run) {
     x: centre.x.toFixed(1), y: (centre.y + 4.6).toFixed(1), fill: '#000000', stroke: 'none',
     'text-anchor': 'middle', 'font-weight': 'bold', 'font-size': 13,
   }, 'V'));
-  // Labels outside: above and below a level meter, to the right of an upright one.
   const level = Math.abs(dx) >= Math.abs(dy);
-  const name_at = level ? { x: centre.x, y: centre.y - 18 } : { x: centre.x + 20, y: centre.y - 3 };
+  // Its name and reading under a level meter (above it sit the labels of
+  // the terminals), to the right of an upright one.
+  const name_at = level ? { x: centre.x, y: centre.y + 26 } : { x: centre.x + 20, y: centre.y - 3 };
   g.append(label(name_at.x, name_at.y, element.name, level ? 'middle' : 'start'));
   if (run) {
     const reading = voltmeter_reading(run.readings, run.ac, element.a, element.b);
     for (const [key, value] of Object.entries(reading.attributes)) g.setAttribute(key, value);
-    const reading_at = level ? { x: centre.x, y: centre.y + 26 } : { x: centre.x + 20, y: centre.y + 10 };
+    const reading_at = { x: name_at.x, y: name_at.y + LINE_HEIGHT };
     g.append(...labels(reading_at.x, reading_at.y, reading.lines, level ? 'middle' : 'start'));
   }
   return g;
 }
 
 // A voltmeter with a value is drawn by the tool as the resistor R_NAME
-// with its current: it is a voltmeter still, and shows its voltage first.
+// with its current: it is a voltmeter still, and its reading is its
+// voltage, written where the tool wrote the current (which the readout of
+// the selected meter still gives).
 function valued_voltmeter(svg, element, run) {
   const g = svg.querySelector(`g.element[data-element="${CSS.escape(listing_name(element))}"]`);
   if (!g) return;
@@ -99,12 +106,16 @@ function valued_voltmeter(svg, element, run) {
   if (!run) return;
   const reading = voltmeter_reading(run.readings, run.ac, element.a, element.b);
   for (const [key, value] of Object.entries(reading.attributes)) g.setAttribute(key, value);
-  const symbol = g.querySelector('g[transform]');
-  const m = symbol && /translate\(([-\d.]+) ([-\d.]+)\)/.exec(symbol.getAttribute('transform'));
-  if (!m) return;
-  const x = Number(m[1]);
-  const y = Number(m[2]);
-  g.append(...labels(x + METER_RADIUS + 4, y + METER_RADIUS + 12, reading.lines, 'start'));
+  const arrow = g.querySelector(':scope > path.current');
+  if (!arrow) return;
+  const current = [];
+  for (let next = arrow.nextElementSibling; next && next.tagName === 'text'; next = next.nextElementSibling) current.push(next);
+  if (current.length === 0) return;
+  const x = Number(current[0].getAttribute('x'));
+  const y = Number(current[0].getAttribute('y'));
+  arrow.remove();
+  current.forEach((text) => text.remove());
+  g.append(...labels(x, y, reading.lines, 'middle'));
 }
 
 // The - end of each source, opposite the tool's +: the + drawn again
@@ -128,6 +139,23 @@ function source_minus(svg) {
   }
 }
 
+// Thin strokes are hard to hit: each element's lines get a wide,
+// invisible twin under them that answers the pointer (a ground symbol, a
+// wire).
+function hit_areas(svg) {
+  for (const g of svg.querySelectorAll('g.element')) {
+    for (const stroke of g.querySelectorAll(':scope > polyline, :scope > line')) {
+      const twin = stroke.cloneNode(false);
+      twin.removeAttribute('class');
+      twin.setAttribute('class', 'hit');
+      twin.setAttribute('stroke', 'transparent');
+      twin.setAttribute('stroke-width', '12');
+      twin.setAttribute('pointer-events', 'stroke');
+      g.insertBefore(twin, g.querySelector(':scope > title')?.nextSibling ?? g.firstChild);
+    }
+  }
+}
+
 // Draws the meters of the text on the tool's drawing (svg, the parsed
 // picture); run is { readings (run_readings), ac } after a run, or null.
 export function meters_draw(svg, text, run) {
@@ -148,4 +176,5 @@ export function meters_draw(svg, text, run) {
     const g = ideal_voltmeter(svg, element, run);
     if (g) layer.insertBefore(g, before);
   }
+  hit_areas(svg);
 }

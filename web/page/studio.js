@@ -15,6 +15,7 @@ import { value_read } from './values.js';
 import { meters_draw } from './meters.js';
 import { run_readings } from './readings.js';
 import { readout_lines } from './readout.js';
+import { example_text, examples_options } from './examples.js';
 import {
   drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
   text_marks_render,
@@ -27,6 +28,7 @@ import { share_link, shared_circuit } from './share.js';
 import { working_attach, working_links_render, working_render } from './working.js';
 
 const GRID_DEFAULT = 9;
+const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
 const $ = (id) => document.getElementById(id);
 
 const stored = stored_load();
@@ -142,6 +144,25 @@ function escape_step() {
   if (s.pending) store.update({ pending: null });
   else if (s.selection) store.update({ selection: null });
   else store.update({ tool: 'select' });
+  const now = store.get();
+  if (now.tool === 'select' && !now.pending) status_show(FIRST_STEPS);
+}
+
+// The smallest grid that holds every point of the circuit (2 x 2 at least).
+function grid_least(text) {
+  return grid_extent(text, 2, 2);
+}
+
+// The element whose body was dragged from one grid point to another,
+// moved by the same steps.
+function body_drag(name, from, to) {
+  const s = store.get();
+  const element = s.tool === 'select' && element_by_listing_name(s.text, name);
+  const a = point_place(from);
+  const b = point_place(to);
+  if (!element || !a || !b) return;
+  const moved = element_moved(element, s.columns, s.rows, b.column - a.column, b.row - a.row);
+  if (moved) store.update({ text: element_change(s.text, element.name, moved), selection: element.name });
 }
 
 // A circuit of its own (opened, an example, a new one): one step of undo.
@@ -167,13 +188,17 @@ async function run(mode) {
   const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
   const readings = run_readings(result.report);
   const working = await zolmet.working(s.text, { mode, freq: freq ?? 0 });
-  store.update({ run: { mode, freq, text: s.text, name: s.name, result, svg: result.svg, readings, working }, pinned: [] },
-               { record: false });
+  store.update({
+    run: { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings, working },
+    pinned: [],
+  }, { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
   if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
+  // In one column the drawing is below the tools: it comes into view.
+  if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
   await messages_show(result.problems);
 }
 
@@ -233,7 +258,8 @@ let draw_ticket = 0;
 async function drawing_svg(s) {
   const grid = { name: s.name, columns: s.columns, rows: s.rows };
   if (!results_current(s)) return zolmet.draw(s.text, { mode: 'circuit', ...grid });
-  if (s.run.name === s.name) return s.run.svg;
+  // The run's own drawing while its file name and grid are the ones on show.
+  if (s.run.name === s.name && s.run.columns === s.columns && s.run.rows === s.rows) return s.run.svg;
   return (await zolmet.drawn(s.run.text, { mode: s.run.mode, freq: s.run.freq ?? 0, ...grid })).svg;
 }
 
@@ -265,12 +291,15 @@ const DRAWING_SCALE_MIN = 0.75;
 const DRAWING_SCALE_MIN_NARROW = 0.6;
 const NARROW_PANE = 480;
 const DRAWING_SCALE_MAX = 1.25;
+const SMALL_GRID = 5;
 
 function picture_size(picture) {
   const natural = picture.viewBox.baseVal.width;
   if (!natural) return;
   const pane = $('drawing').clientWidth;
-  const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : DRAWING_SCALE_MIN;
+  // A small circuit (5 columns or fewer) is never drawn below its own size.
+  const small = store.get().columns <= SMALL_GRID;
+  const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : small ? 1 : DRAWING_SCALE_MIN;
   const width = Math.min(Math.max(pane, natural * smallest), natural * DRAWING_SCALE_MAX);
   picture.style.width = `${width}px`;
 }
@@ -382,6 +411,9 @@ function render(s, previous) {
   $('grid-extent').textContent = `${s.columns} × ${s.rows} grid`;
   $('grow-columns').disabled = s.columns >= COORDINATES.length;
   $('grow-rows').disabled = s.rows >= COORDINATES.length;
+  const least = grid_least(s.text);
+  $('shrink-columns').disabled = s.columns <= least.columns;
+  $('shrink-rows').disabled = s.rows <= least.rows;
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show('The circuit has changed since the report: run it again for new results.');
@@ -516,7 +548,7 @@ $('share').addEventListener('click', async () => {
   }
   const field = $('share-link');
   field.value = link;
-  field.parentElement.hidden = false;
+  field.closest('.share-line').hidden = false;
   field.select();
   try {
     await navigator.clipboard.writeText(link);
@@ -537,6 +569,42 @@ $('export-report').addEventListener('click', () => {
 
 $('grow-columns').addEventListener('click', () => store.update({ columns: store.get().columns + 1 }));
 $('grow-rows').addEventListener('click', () => store.update({ rows: store.get().rows + 1 }));
+$('shrink-columns').addEventListener('click', () => {
+  const s = store.get();
+  store.update({ columns: Math.max(s.columns - 1, grid_least(s.text).columns) });
+});
+$('shrink-rows').addEventListener('click', () => {
+  const s = store.get();
+  store.update({ rows: Math.max(s.rows - 1, grid_least(s.text).rows) });
+});
+$('fit').addEventListener('click', () => store.update(grid_least(store.get().text)));
+
+$('new').addEventListener('click', () => {
+  circuit_load('', 'circuit.cir');
+  status_show(`A new circuit (Undo brings the last one back). ${FIRST_STEPS}`);
+});
+examples_options($('examples'));
+$('examples').addEventListener('change', async (event) => {
+  const file = event.target.value;
+  event.target.value = '';
+  if (!file) return;
+  try {
+    circuit_load(await example_text(file), file);
+    status_show(`The example ${file}: Run DC or Run AC to see its results (Undo brings your circuit back).`);
+  } catch (error) {
+    status_show(`The example could not be loaded (${error.message}).`);
+  }
+});
+function help_show(open) {
+  $('help').hidden = !open;
+  $('help-toggle').setAttribute('aria-expanded', String(open));
+  if (open) $('help-heading').scrollIntoView({ block: 'nearest' });
+}
+$('help-toggle').addEventListener('click', () => help_show($('help').hidden));
+$('help-close').addEventListener('click', () => {
+  help_show(false);
+  $('help-toggle').focus();
+});
 
 $('element-editor').addEventListener('submit', (event) => {
   event.preventDefault();
@@ -590,6 +658,7 @@ grid_attach($('drawing'), {
   hover: (keys) => store.update({ hovered: keys }, { record: false }),
   pin: (keys) => store.update({ pinned: keys }, { record: false }),
   drag: end_drag,
+  body_drag,
   key: (event) => {
     const step = cursor_step(event.key);
     if (step && event.shiftKey) selection_move(...step);
@@ -662,5 +731,5 @@ document.addEventListener('keydown', (event) => {
 render(store.get(), {});
 if (shared_text !== null) status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
 else if (shared) status_show(`The link's circuit could not be read (${shared.error}): here is ${stored ? 'your kept circuit' : 'an empty grid'}.`);
-else status_show(stored ? 'The circuit of your last visit, kept by this browser.' : 'Choose a kind, then click two grid points.');
+else status_show(stored ? 'The circuit of your last visit, kept by this browser.' : FIRST_STEPS);
 document.body.dataset.ready = 'true';

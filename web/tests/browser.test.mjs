@@ -337,8 +337,88 @@ test('a source shows its + and - ends; placing one asks for the + terminal first
   assert.match(await by('circuit-text').inputValue(), /^E1 1,2 1,1 10$/m);
 });
 
+test('a way in: New, the Examples menu, Help; Fit and the grid that shrinks; labels of a small circuit readable', async () => {
+  await by('new').click();
+  assert.equal(await by('circuit-text').inputValue(), '');
+  await by('undo').click();
+  assert.notEqual(await by('circuit-text').inputValue(), '', 'New is undone');
+  await by('new').click();
+
+  const offered = await by('examples').locator('option').evaluateAll((options) => options.map((o) => o.value).filter((v) => v));
+  assert.deepEqual(offered, ['divider.cir', 'rc.cir', 'filter.cir', 'bridge.cir', 'two-sources.cir', 'ladder.cir']);
+  await by('examples').selectOption('rc.cir');
+  await page.waitForFunction(() => document.querySelector('[data-testid="circuit-text"]').value.startsWith('# RC low-pass'));
+  assert.equal(await by('circuit-text').inputValue(), readFileSync(join(env.ZOLMET_EXAMPLES, 'rc.cir'), 'utf8'));
+  assert.equal(await by('file-name').inputValue(), 'rc.cir');
+  await by('examples').selectOption('bridge.cir');
+  await page.waitForFunction(() => document.querySelector('[data-testid="circuit-text"]').value.startsWith('# Wheatstone'));
+  await by('run-dc').click();
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage="+0.000000e+00"]').waitFor();
+  assert.equal(await by('problems').isVisible(), false, 'the teaching examples have no problems');
+
+  // The bridge uses 3 x 3 points: Fit gives that grid; it shrinks no further.
+  await by('fit').click();
+  assert.match(await page.locator('#grid-extent').textContent(), /^3 × 3 grid$/);
+  await page.locator('[data-testid="drawing"] circle.grid-point[data-point="4,1"]').waitFor({ state: 'detached' });
+  assert.equal(await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').count(), 1,
+               'the results stay on the fitted drawing');
+  assert.equal(await by('shrink-columns').isDisabled(), true);
+  await by('grow-columns').click();
+  await by('grow-columns').click();
+  await by('shrink-columns').click();
+  assert.match(await page.locator('#grid-extent').textContent(), /^4 × 3 grid$/);
+  await by('grow-columns').click();
+  await by('grow-rows').click();
+  await by('grow-rows').click();
+  const label_px = await page.locator('[data-testid="drawing"] svg').evaluate((svg) => {
+    const text = svg.querySelector('g.element text');
+    return Number(getComputedStyle(text).fontSize.replace('px', '')) * svg.getScreenCTM().a;
+  });
+  assert.ok(label_px >= 11, `labels of a 5 x 5 grid are ${label_px} px high`);
+  const overflow = await by('drawing').evaluate((d) => d.scrollWidth - d.clientWidth);
+  assert.ok(overflow <= 0, `a 5 x 5 grid fits the pane at 1280 px (${overflow} px over)`);
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-bridge-5x5.png') });
+
+  await by('help-toggle').click();
+  const help = by('help');
+  await help.waitFor();
+  for (const words of ['E', 'the first point is its + terminal', 'Shift+arrows', 'BRANCH CURRENTS'])
+    assert.ok((await help.textContent()).includes(words), words);
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-help.png') });
+  await by('help-close').click();
+  await help.waitFor({ state: 'hidden' });
+});
+
+test('small faults: a click on a ground symbol selects it, an element\'s body drags, Escape resets the status', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 10\nR2 2,2 2,1 10\nW1 2,1 1,1\nG1 1,1\n');
+  await page.locator('[data-testid="drawing"] g.element[data-element="G1"]').waitFor();
+  await by('kind-select').click();
+  const ground = await page.locator('[data-testid="drawing"] g.element[data-element="G1"] line').nth(1).boundingBox();
+  await page.mouse.click(ground.x + ground.width / 2, ground.y + ground.height / 2 + 1);
+  assert.match(await by('element-editor').textContent(), /ground G1/);
+
+  const body = await page.locator('[data-testid="drawing"] g.element[data-element="R2"] rect').first().boundingBox();
+  const to = await point('3,1').boundingBox();
+  const from = await point('2,1').boundingBox();
+  await page.mouse.move(body.x + body.width / 2, body.y + body.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(body.x + body.width / 2 + (to.x - from.x), body.y + body.height / 2, { steps: 5 });
+  await page.mouse.up();
+  assert.match(await by('circuit-text').inputValue(), /^R2 3,2 3,1 10$/m, 'R2 moved one column right');
+  await by('undo').click();
+
+  await by('kind-R').click();
+  await point_click('1,2');
+  for (let i = 0; i < 3; i++) await page.keyboard.press('Escape');  // the first point, the selection, the kind
+  assert.equal(await by('kind-select').getAttribute('aria-pressed'), 'true');
+  assert.match(await by('status').textContent(), /^Choose a kind, then click two grid points/);
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
+  // The file is read asynchronously: the run waits for its text.
+  await page.waitForFunction((text) => document.querySelector('[data-testid="circuit-text"]').value === text,
+                             readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8'));
   await by('run-dc').click();
   for (const [name, width, height] of [['phone', 390, 844], ['zoom-200', 640, 400], ['1280', 1280, 800]]) {
     await page.setViewportSize({ width, height });
