@@ -61,7 +61,7 @@ std::string entry_text(const entry& x, bool names) {
 }
 
 // One equation in three lines: names, numbers, the coefficients added up.
-void row_print(std::string& out, const equations& s, const system_row& r) {
+void row_print(std::string& out, const equations& s, const system_row& r, bool node) {
     std::vector<std::string> names, numbers, sums;
     for (const entry& c : r.coefficients) {
         const std::string& u = s.unknowns[c.column].name;
@@ -72,6 +72,9 @@ void row_print(std::string& out, const equations& s, const system_row& r) {
     out += "    " + signed_join(names) + " = " + entry_text(r.rhs, true) + "\n";
     out += "    " + signed_join(numbers) + " = " + entry_text(r.rhs, false) + "\n";
     out += "    " + signed_join(sums) + " = " + value_text(r.rhs.value) + "\n";
+    if (r.coefficients.empty())
+        out += node ? "    Every coefficient is 0: no element at this node has an admittance.\n"
+                    : "    Every coefficient is 0: no element round this mesh has an impedance.\n";
 }
 
 void solution_print(std::string& out, const equations& s) {
@@ -94,7 +97,7 @@ void system_print(std::string& out, const char* title, const equations& s, bool 
     for (const unknown& u : s.unknowns) out += "    " + u.name + ": " + unknown_meaning(u) + "\n";
     for (std::size_t i = 0; i < s.rows.size(); i++) {
         out += "  " + row_title(s, i, node) + "\n";
-        row_print(out, s, s.rows[i]);
+        row_print(out, s, s.rows[i], node);
     }
     solution_print(out, s);
 }
@@ -152,14 +155,23 @@ void power_print(std::string& out, const working& w) {
     out += "  Residual: " + value_text(p.residual) + unit + "\n";
 }
 
-const char* ended_text(int stage) {
-    switch (stage) {
+// Where the run ended, and what the working therefore leaves out.
+std::string ended_text(const working& w) {
+    switch (w.stage) {
     case STAGE_NONE: return "The circuit could not be read: there is no working.\n";
     case STAGE_READ:
         return "The run ended after reading the circuit (at short circuits, or a circuit it cannot analyse; zolmet "
                "check names them): there is no working.\n";
-    case STAGE_TOPOLOGY: return "The run ended in the node analysis: there is no working past the topology.\n";
-    default: return "The run ended in the mesh analysis: there is no working past the node analysis.\n";
+    case STAGE_TOPOLOGY:
+        return w.node.built ? "The run ended in the node analysis, whose system cannot be solved: there is no "
+                              "working past it.\n"
+                            : "The run ended in the node analysis before its system was built (the messages say "
+                              "why): there is no working.\n";
+    default:
+        return w.mesh.built ? "The run ended in the mesh analysis, whose system cannot be solved: there are no "
+                              "branch currents, laws or powers.\n"
+                            : "The run ended in the mesh analysis before its system was built (the messages say "
+                              "why): there are no branch currents, laws or powers.\n";
     }
 }
 
@@ -206,7 +218,7 @@ std::string explain_text(const char* circuit, const working& w, double freq) {
     }
     if (!w.laws.empty()) laws_print(out, w);
     if (w.power.built) power_print(out, w);
-    if (w.stage < STAGE_LAWS) out += std::string("\n") + ended_text(w.stage);
+    if (w.stage < STAGE_LAWS) out += "\n" + ended_text(w);
     return out;
 }
 

@@ -376,7 +376,8 @@ TEST(Explain, PeakHalvesThePowers) {
 
 // A run that ends early gives the working as far as it went, says so, and
 // exits with 1: in DC the loop of W1 and L1 has no impedance, so the mesh
-// system cannot be solved, while the node system can.
+// system cannot be solved (its second row is all 0), while the node system
+// can.
 TEST(Explain, EndedRunSaysWhereItStopped) {
     std::string dir = scratch_dir();
     file_write(dir + "/loop.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nW1 2,2 1,1\nL1 2,2 1,1 1\nG1 1,1\n");
@@ -384,8 +385,25 @@ TEST(Explain, EndedRunSaysWhereItStopped) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("ERROR: cannot solve the linear system"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("  Solution:\n    V1 = 10 V\n    I_E1 = \u22121 A\n"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Mesh analysis"), std::string::npos) << run.out;
-    std::string end = "\nThe run ended in the mesh analysis: there is no working past the node analysis.\n";
+    std::string mesh_rows =
+        "  Mesh 1 (branch 1 along): the voltages round it add up to 0\n"
+        "    (R1)\u00b7Im1 = E1\n    (10)\u00b7Im1 = 10\n    10\u00b7Im1 = 10\n"
+        "  Mesh 2 (branch 2 along): the voltages round it add up to 0\n"
+        "    0 = 0\n    0 = 0\n    0 = 0\n"
+        "    Every coefficient is 0: no element round this mesh has an impedance.\n"
+        "  The system cannot be solved.\n";
+    EXPECT_NE(run.out.find(mesh_rows), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Branch currents"), std::string::npos) << run.out;
+    std::string end = "\nThe run ended in the mesh analysis, whose system cannot be solved: there are no branch "
+                      "currents, laws or powers.\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+    // A node system the solver refuses (conductances of 1e-9 S): shown, with
+    // no solution and nothing after it.
+    run = run_tool({"explain", golden_dir + "solve_high_resistance.cir"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("    \u22121e-09\u00b7V1 + 2e-09\u00b7V2 = 0\n"), std::string::npos) << run.out;
+    end = "    1\u00b7V1 = 10\n  The system cannot be solved.\n\nThe run ended in the node analysis, whose system "
+          "cannot be solved: there is no working past it.\n";
     EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
 }
 

@@ -1,6 +1,7 @@
 // The two equation systems built up from the elements in the order the
 // analyses add their contributions, each term named as a student writes it.
 
+#include <cmath>
 #include <string>
 
 #include "analysis/model/tables.h"
@@ -92,17 +93,40 @@ cvalue source_of(int e) {
 
 bool reached(run_stage stage) { return last_run_stage() >= stage; }
 
+bool finite(cvalue v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+
+// Every coefficient, right-hand side and term finite: a system the stage
+// did not refuse.
+bool all_finite(const equations& system) {
+    auto entry_finite = [](const entry& x) {
+        for (const term& t : x.terms)
+            if (!finite(t.value)) return false;
+        return finite(x.value);
+    };
+    for (const system_row& row : system.rows) {
+        if (!entry_finite(row.rhs)) return false;
+        for (const entry& c : row.coefficients)
+            if (!entry_finite(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 equations node_system() {
     equations system;
-    if (!reached(STAGE_NODE_ANALYSIS)) return system;
-    system.built = system.solved = true;
+    // A run that ended after its topology ended in the node analysis: its
+    // system was listed unless the stage refused it (too many unknowns, a
+    // value that is not finite), and it was not solved.
+    if (!reached(STAGE_TOPOLOGY)) return system;
+    system.built = true;
+    system.solved = reached(STAGE_NODE_ANALYSIS);
     if (node_n < 2) return system;
     for (int j = 1; j < node_n; j++) system.unknowns.push_back({"V" + std::to_string(j), "V", j, -1, -1});
     for (int e = 0; e < elem_n; e++)
         if (elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1)
             system.unknowns.push_back({std::string("I_") + elem_name[e], "A", -1, e, -1});
+    if (system.unknowns.size() > std::size_t(NODE_MAX - 1)) return equations();
     builder b(static_cast<int>(system.unknowns.size()));
     int r = node_n - 1;
     for (int e = 0; e < elem_n; e++) {
@@ -134,6 +158,7 @@ equations node_system() {
         }
     }
     system.rows = b.rows();
+    if (!system.solved) return all_finite(system) ? system : equations();
     for (int i = 0; i < b.n; i++)
         system.solution.push_back(anal == ANAL_DC ? cvalue(node_v[i + 1], 0) : cvalue(node_V[i + 1].Re, node_V[i + 1].Im));
     return system;
@@ -141,7 +166,9 @@ equations node_system() {
 
 equations mesh_system() {
     equations system;
-    if (!reached(STAGE_MESH_ANALYSIS)) return system;
+    // Listed, as the node system, by a run that ended in the mesh analysis,
+    // and then not solved.
+    if (!reached(STAGE_NODE_ANALYSIS)) return system;
     system.built = true;
     for (int l = 0; l < mesh_n; l++) system.unknowns.push_back({"Im" + std::to_string(l + 1), "A", -1, -1, l});
     builder b(mesh_n);
@@ -171,6 +198,7 @@ equations mesh_system() {
         }
     }
     system.rows = b.rows();
+    if (!reached(STAGE_MESH_ANALYSIS)) return all_finite(system) ? system : equations();
     system.solved = system_solve(system, system_rhs(system, -1), &system.solution);
     return system;
 }

@@ -125,8 +125,11 @@ def test_systems_and_powers_are_the_runs():
     assert r1.power == pytest.approx(r1.voltage * r1.current.conjugate(), rel=1e-12)
     assert ac.systems["mesh"].unknowns == ac.mesh_system.unknowns
     ended = zolmet.Circuit(LC_LOOP, name="lc.cir").ac(LC_RESONANCE)
-    assert (ended.systems, ended.power) == ({"node": None, "mesh": None}, None)
-    assert ended.explain().endswith("\n\nThe run ended in the node analysis: there is no working past the topology.\n")
+    # The node system the run listed and could not solve is there, without a solution.
+    node = ended.systems["node"]
+    assert all(v != v for v in node.solution) and ended.systems["mesh"] is None and ended.power is None
+    assert ended.explain().endswith("\n\nThe run ended in the node analysis, whose system cannot be solved: "
+                                    "there is no working past it.\n")
 
 
 WORKING = os.path.join(TOP, "tests", "working")
