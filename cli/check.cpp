@@ -20,7 +20,7 @@ const std::vector<option_spec> check_options = {
 int check_run(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, check_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(argv[0]);
+    if (!args_parse(argc, argv, check_options, &args) || !circuit_and_freq(argv[0], args, &freq)) return usage_error(argv[0]);
     const char* format = args.has("--format") ? args.value("--format") : "text";
     if (std::strcmp(format, "text") != 0 && std::strcmp(format, "json") != 0) {
         std::fprintf(stderr, "zolmet %s: --format %s: give text or json\n", argv[0], format);

@@ -22,7 +22,7 @@ const std::vector<option_spec> explain_options = {
 int explain_run(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(args, &freq))
+    if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(argv[0], args, &freq))
         return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;

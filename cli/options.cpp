@@ -80,21 +80,22 @@ bool freq_parse(const char* text, double* freq) {
     return end != text && *end == '\0' && std::isfinite(*freq);
 }
 
-bool freq_arg(const char* text, double* freq) {
+bool freq_arg(const char* command, const char* text, double* freq) {
     if (!freq_parse(text, freq)) {
-        std::fprintf(stderr, "zolmet: FREQ must be a plain decimal number of hertz: %s\n", text);
+        std::fprintf(stderr, "zolmet %s: FREQ must be a plain decimal number of hertz: %s\n", command, text);
         return false;
     }
     // A negative frequency would only flip the sign of every imaginary part.
     if (*freq < 0) {
-        std::fprintf(stderr, "zolmet: FREQ must not be negative: %s\n", text);
+        std::fprintf(stderr, "zolmet %s: FREQ must not be negative: %s\n", command, text);
         return false;
     }
     return true;
 }
 
-bool circuit_and_freq(const parsed_args& args, double* freq) {
-    return args.positional.size() == 1 || (args.positional.size() == 2 && freq_arg(args.positional[1], freq));
+bool circuit_and_freq(const char* command, const parsed_args& args, double* freq) {
+    return args.positional.size() == 1 ||
+           (args.positional.size() == 2 && freq_arg(command, args.positional[1], freq));
 }
 
 }  // namespace zolmet

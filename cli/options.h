@@ -45,12 +45,12 @@ int usage_error(const char* command);
 bool freq_parse(const char* text, double* freq);
 
 // FREQ of a command: a frequency in hertz, 0 or more. A text that is not
-// one is named on stderr ("zolmet: FREQ ...") and the result is false.
-bool freq_arg(const char* text, double* freq);
+// one is named on stderr ("zolmet COMMAND: FREQ ...") and the result is false.
+bool freq_arg(const char* command, const char* text, double* freq);
 
 // The arguments CIRCUIT [FREQ] (check and spice); freq keeps its value
 // without FREQ.
-bool circuit_and_freq(const parsed_args& args, double* freq);
+bool circuit_and_freq(const char* command, const parsed_args& args, double* freq);
 
 }  // namespace zolmet
 

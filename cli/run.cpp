@@ -135,7 +135,7 @@ int run_main(int argc, char** argv, bool ac) {
                        "the report, the JSON results and the picture need a file each"))
         return EXIT_USAGE;
     double freq = 0;
-    if (ac && !freq_arg(args.positional[2], &freq)) return usage_error(command);
+    if (ac && !freq_arg(command, args.positional[2], &freq)) return usage_error(command);
     if (args.has("--pdf") && !pdf_possible(command)) return EXIT_PROBLEM;
     std::vector<FILE*> files;
     if (!outputs_open(command, std::vector<output>(outputs.begin() + 1, outputs.end()), &files)) return EXIT_PROBLEM;

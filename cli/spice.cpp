@@ -23,7 +23,7 @@ const std::vector<option_spec> spice_options = {
 int spice_run(int argc, char** argv) {
     parsed_args args;
     double freq = 0;
-    if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(args, &freq)) return usage_error(argv[0]);
+    if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(argv[0], args, &freq)) return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};

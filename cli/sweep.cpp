@@ -127,17 +127,6 @@ int probes_find(sweep_settings* s) {
     return EXIT_PROBLEM;
 }
 
-// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line
-// end, its bytes that are not ASCII as every output reads them, so that
-// the table is UTF-8.
-std::string csv_field(const std::string& bytes) {
-    std::string text = box_text_for_display(bytes.c_str());
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 const char* unit_of(const sweep_probe& arg) { return arg.current ? "A" : "V"; }
 
 void csv_header(FILE* out, const std::vector<sweep_probe>& probes) {

@@ -36,7 +36,7 @@ int working_command(char** argv, const parsed_args& args, int positional,
     double freq = 0;
     std::size_t given = args.positional.size();
     if (given != std::size_t(positional) && given != std::size_t(positional) + 1) return usage_error(argv[0]);
-    if (given == std::size_t(positional) + 1 && !freq_arg(args.positional[positional], &freq)) return usage_error(argv[0]);
+    if (given == std::size_t(positional) + 1 && !freq_arg(argv[0], args.positional[positional], &freq)) return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;

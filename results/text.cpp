@@ -77,4 +77,12 @@ std::string shown(std::string_view bytes) {
     return box_text_for_display(plain.c_str());
 }
 
+std::string csv_field(const std::string& bytes) {
+    std::string text = box_text_for_display(bytes.c_str());
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 }  // namespace zolmet

@@ -21,6 +21,11 @@ std::string number_text_printed(double value);
 // read as Windows-1253, as the message boxes show it).
 std::string shown(std::string_view bytes);
 
+// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line
+// end (quotes doubled), its bytes that are not ASCII as box_text_for_display
+// reads them, so that the table is UTF-8.
+std::string csv_field(const std::string& bytes);
+
 }  // namespace zolmet
 
 #endif

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "tests/support.h"
 
 namespace {
@@ -87,21 +88,21 @@ TEST(cli, usage_errors_exit_2_with_the_usage_line_on_stderr) {
 // A FREQ that is no frequency is named before the usage line.
 TEST(cli, bad_frequency_is_named_before_the_usage_line) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"abc", "zolmet: FREQ must be a plain decimal number of hertz: abc\n"},
-        {"1e400", "zolmet: FREQ must be a plain decimal number of hertz: 1e400\n"},
-        {"1e999", "zolmet: FREQ must be a plain decimal number of hertz: 1e999\n"},
-        {"", "zolmet: FREQ must be a plain decimal number of hertz: \n"},
-        {"5x", "zolmet: FREQ must be a plain decimal number of hertz: 5x\n"},
-        {"1k", "zolmet: FREQ must be a plain decimal number of hertz: 1k\n"},
-        {"0x10", "zolmet: FREQ must be a plain decimal number of hertz: 0x10\n"},
-        {"inf", "zolmet: FREQ must be a plain decimal number of hertz: inf\n"},
-        {"nan", "zolmet: FREQ must be a plain decimal number of hertz: nan\n"},
-        {"-50", "zolmet: FREQ must not be negative: -50\n"},
+        {"abc", "zolmet ac: FREQ must be a plain decimal number of hertz: abc\n"},
+        {"1e400", "zolmet ac: FREQ must be a plain decimal number of hertz: 1e400\n"},
+        {"1e999", "zolmet ac: FREQ must be a plain decimal number of hertz: 1e999\n"},
+        {"", "zolmet ac: FREQ must be a plain decimal number of hertz: \n"},
+        {"5x", "zolmet ac: FREQ must be a plain decimal number of hertz: 5x\n"},
+        {"1k", "zolmet ac: FREQ must be a plain decimal number of hertz: 1k\n"},
+        {"0x10", "zolmet ac: FREQ must be a plain decimal number of hertz: 0x10\n"},
+        {"inf", "zolmet ac: FREQ must be a plain decimal number of hertz: inf\n"},
+        {"nan", "zolmet ac: FREQ must be a plain decimal number of hertz: nan\n"},
+        {"-50", "zolmet ac: FREQ must not be negative: -50\n"},
         // Blanks are refused before a number as after it, in every number
         // argument of the tool.
-        {" 50", "zolmet: FREQ must be a plain decimal number of hertz:  50\n"},
-        {"50 ", "zolmet: FREQ must be a plain decimal number of hertz: 50 \n"},
-        {"\t5", "zolmet: FREQ must be a plain decimal number of hertz: \t5\n"},
+        {" 50", "zolmet ac: FREQ must be a plain decimal number of hertz:  50\n"},
+        {"50 ", "zolmet ac: FREQ must be a plain decimal number of hertz: 50 \n"},
+        {"\t5", "zolmet ac: FREQ must be a plain decimal number of hertz: \t5\n"},
     };
     for (const auto& [arg, message] : cases) {
         std::string dir = scratch_dir();
@@ -340,6 +341,25 @@ TEST(cli, json_results_beside_the_report) {
     EXPECT_EQ(0u, both_stdout.err.rfind("zolmet dc: --json -: standard output already takes the report\nusage: ", 0))
         << both_stdout.err;
     EXPECT_EQ(2, run_tool({"dc", divider, "report.txt", "--json"}, dir).status);
+}
+
+// Names that are not valid UTF-8 (here a noncharacter, found by fuzzing in
+// the working's "as" texts) are shown in the JSON as everywhere else, so
+// that the document is valid UTF-8 for every reader.
+TEST(cli, json_names_are_valid_utf8_everywhere_in_the_document) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/odd.cir", "E1 1,2 1,1 10\nR\xef\xbf\xbe 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n");
+    for (const char* freq : {"", "50"}) {
+        SCOPED_TRACE(freq);
+        std::vector<std::string> arguments = {*freq ? "ac" : "dc", "odd.cir", "/dev/null"};
+        if (*freq) arguments.push_back(freq);
+        arguments.insert(arguments.end(), {"--json", "-"});
+        tool_run r = run_tool(arguments, dir);
+        EXPECT_TRUE(zolmet::utf8_valid(r.out));
+        EXPECT_EQ(std::string::npos, r.out.find("\xef\xbf\xbe"));
+        EXPECT_NE(std::string::npos, r.out.find("\"as\": \"1/R\u03bf\u038f\u038e\"")) << r.out;
+        EXPECT_NO_THROW(nlohmann::json::parse(r.out));
+    }
 }
 
 // Every help text fits a terminal of 80 columns.

@@ -125,6 +125,15 @@ TEST(sweep, frequencies_run_from_the_first_to_the_last_exactly) {
     std::vector<double> wide = sweep_frequencies(1e-300, 1e300, 7, true);
     for (std::size_t k = 0; k < wide.size(); k++)
         EXPECT_NEAR(1, wide[k] / std::pow(10.0, -300 + 100 * int(k)), 1e-12) << k;
+    // FROM and TO one rounding apart (found by fuzzing): log10 and pow
+    // stepped back and past TO; the frequencies stay in order and in range.
+    for (bool spaced_log : {true, false}) {
+        std::vector<double> close = sweep_frequencies(11111119115111111.0, 11111119115111112.0, 11, spaced_log);
+        for (std::size_t k = 1; k < close.size(); k++) {
+            EXPECT_LE(close[k - 1], close[k]) << k;
+            EXPECT_LE(close[k], 11111119115111112.0) << k;
+        }
+    }
 }
 
 probe_lookup find(const char* name, bool current, probe* p) { return probe_find(name, current, p); }

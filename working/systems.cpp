@@ -7,11 +7,16 @@
 #include "analysis/model/tables.h"
 #include "analysis/model/values.h"
 #include "analysis/run/analyze.h"
+#include "platform/message_box.h"
 #include "working/working.h"
 
 namespace zolmet {
 
 namespace {
+
+// An element's name as the working writes it: in UTF-8 as every output
+// shows names (box_text_for_display), whatever the description's bytes.
+std::string name_of(int e) { return box_text_for_display(elem_name[e]); }
 
 const char* const MINUS = "\xE2\x88\x92";  // U+2212, the minus sign of the written terms
 
@@ -67,7 +72,7 @@ term signed_term(int e, const std::string& as, cvalue value, int sign) {
 // the kinds without one (in DC also the inductor).
 bool immittance(int e, bool admittance, cvalue* v, std::string* as) {
     double value = value_of(elem_value[e]);
-    std::string name = elem_name[e];
+    std::string name = name_of(e);
     char k = elem_kind(e);
     if (k == 'R') {
         *v = admittance ? cvalue(1 / value, 0) : cvalue(value, 0);
@@ -125,7 +130,7 @@ equations node_system() {
     for (int j = 1; j < node_n; j++) system.unknowns.push_back({"V" + std::to_string(j), "V", j, -1, -1});
     for (int e = 0; e < elem_n; e++)
         if (elem_kind(e) == 'E' && term_node[elem_terms[0][e]] != -1)
-            system.unknowns.push_back({std::string("I_") + elem_name[e], "A", -1, e, -1});
+            system.unknowns.push_back({"I_" + name_of(e), "A", -1, e, -1});
     if (system.unknowns.size() > std::size_t(NODE_MAX - 1)) return equations();
     builder b(static_cast<int>(system.unknowns.size()));
     int r = node_n - 1;
@@ -153,7 +158,7 @@ equations node_system() {
                 builder::assign(b.a[r][q - 1], {e, std::string(MINUS) + "1", -1});
                 builder::assign(b.a[q - 1][r], {e, std::string(MINUS) + "1", -1});
             }
-            builder::assign(b.rhs[r], {e, elem_name[e], source_of(e)});
+            builder::assign(b.rhs[r], {e, name_of(e), source_of(e)});
             r++;
         }
     }
@@ -191,8 +196,8 @@ equations mesh_system() {
             for (int l = 0; l < mesh_n; l++) {
                 int sign = -mesh_B[l][br];
                 if (sign == 0) continue;
-                term t = signed_term(e, elem_name[e], d, sign);
-                t.as = signed_as(elem_name[e], sign * elem_dir[e]);
+                term t = signed_term(e, name_of(e), d, sign);
+                t.as = signed_as(name_of(e), sign * elem_dir[e]);
                 builder::add(b.rhs[l], t);
             }
         }

@@ -2,6 +2,7 @@
 // probes read from the tables the analyses leave.
 #include "analysis/run/sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -42,6 +43,9 @@ std::vector<double> sweep_frequencies(double from, double to, int points, bool l
     }
     freq[0] = from;
     freq[points - 1] = to;
+    // Where FROM and TO are a few roundings apart, log10 and pow can step
+    // back or past TO: the frequencies stay in order and in the range.
+    for (int k = 1; k < points - 1; k++) freq[k] = std::min(std::max(freq[k], freq[k - 1]), to);
     return freq;
 }
 

@@ -12,7 +12,8 @@ namespace zolmet {
 
 // points frequencies from `from` to `to` hertz (points >= 2), evenly spaced
 // on a logarithmic scale (log; from > 0) or a linear one; the first is
-// `from` and the last `to`, exactly.
+// `from` and the last `to`, exactly, and none before the one ahead of it
+// or past `to`.
 std::vector<double> sweep_frequencies(double from, double to, int points, bool log);
 
 // Solves the circuit that AC_prepare_circuit left in the tables at freq

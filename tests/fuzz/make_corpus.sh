@@ -5,12 +5,14 @@
 #   OUTDIR/ac                  each description behind an 8-byte frequency
 #                              (50, 0 and 1e6 Hz)
 #   OUTDIR/check               each description behind a byte: 0 DC, 1 AC
+#   OUTDIR/writers             element names split at NUL bytes
+#   OUTDIR/sweep               sweep arguments
 #   OUTDIR/dialog              file names, when the dialog target exists
 # Files larger than 64 KiB are left out: the targets run with small inputs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:?usage: make_corpus.sh OUTDIR}"
-mkdir -p "$out/reader" "$out/dc" "$out/ac" "$out/check" "$out/dialog"
+mkdir -p "$out/reader" "$out/dc" "$out/ac" "$out/check" "$out/writers" "$out/sweep" "$out/dialog"
 
 n=0
 for cir in "$root"/tests/golden/*.cir "$root"/tests/badinput/*.cir "$root"/examples/*.cir; do
@@ -27,6 +29,18 @@ for cir in "$root"/tests/golden/*.cir "$root"/tests/badinput/*.cir "$root"/examp
   done
   n=$((n + 1))
 done
+
+# Writer inputs (tests/fuzz/fuzz_writers.cpp): a byte choosing the run
+# (even: DC), then names split at zero bytes; sweep inputs
+# (tests/fuzz/fuzz_sweep.cpp): a byte (odd: linear), POINTS in two bytes,
+# FROM, TO and a probe split at zero bytes.
+seed() { printf "$3" > "$out/$1/$2"; }
+seed writers plain '\000_1\0001\0002\000divider.cir'
+seed writers odd '\001\303\251\000\357\277\276\000a,"b\r\000\317\206.cir'
+seed writers controls '\000\001\000\177\000\355\240\200\000\300\257'
+seed sweep log '\000\000\00310\0001e5\000v(3,2)'
+seed sweep linear '\001\047\0200\0001000\000i(R1)'
+seed sweep extremes '\000\047\0201e-300\0001e300\000V(x)'
 
 # Dialog inputs (tests/fuzz/fuzz_dialog.cpp): a byte choosing the dialog
 # (even: open), the initial name, a zero byte, the confirmed name.

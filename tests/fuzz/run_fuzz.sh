@@ -21,7 +21,7 @@ mkdir -p "$artifacts"
 "$root/tests/fuzz/make_corpus.sh" "$corpus/seed" > /dev/null
 
 targets=()
-for t in reader dc ac check dialog; do
+for t in reader dc ac check writers sweep dialog; do
   [ -x "$build/tests/fuzz/zolmet_fuzz_$t" ] && targets+=("$t")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in $build/tests/fuzz" >&2; exit 2; }

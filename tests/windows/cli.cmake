@@ -68,3 +68,33 @@ foreach(names IN ITEMS "x.txt;X.TXT;new" "x.txt;X.TXT;old" "sub/x.txt;SUB\\x.txt
                         "stderr:\n${err}\nfiles left:\n${left}")
   endif()
 endforeach()
+
+# A short (8.3) name is one more name of the same file, for a file that
+# exists and for a folder of a file still to be made: refused (exit 2),
+# nothing written. The short names are the ones the system gives (dir /x).
+list(GET RUN 0 wine_run)
+list(GET RUN 1 wine_dir)
+set(dir ${OUT}.short)
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${dir}/longdirectory)
+file(WRITE ${dir}/longfilename.txt "kept\n")
+execute_process(COMMAND ${wine_run} ${wine_dir} cmd /c dir /x WORKING_DIRECTORY ${dir} OUTPUT_VARIABLE listing)
+string(REGEX MATCH "([^ \r\n]+~[^ \r\n]+) +longfilename\\.txt" found "${listing}")
+set(short_file ${CMAKE_MATCH_1})
+string(REGEX MATCH "([^ \r\n]+~[^ \r\n]+) +longdirectory" found "${listing}")
+set(short_dir ${CMAKE_MATCH_1})
+if(short_file STREQUAL "" OR short_dir STREQUAL "")
+  message(FATAL_ERROR "no short names in the listing:\n${listing}")
+endif()
+foreach(names IN ITEMS "longfilename.txt;${short_file}" "longdirectory/new.txt;${short_dir}\\NEW.TXT")
+  list(GET names 0 report)
+  list(GET names 1 json)
+  execute_process(COMMAND ${RUN} dc ${GOLDEN}/full_rlc.cir ${report} --json ${json}
+                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(READ ${dir}/longfilename.txt kept)
+  file(GLOB made RELATIVE ${dir} ${dir}/longdirectory/*)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "need a file each" OR NOT kept STREQUAL "kept\n" OR made)
+    message(FATAL_ERROR "zolmet dc CIRCUIT ${report} --json ${json}: status ${status}, stderr:\n${err}\n"
+                        "longfilename.txt: ${kept}, made: ${made}")
+  endif()
+endforeach()

@@ -559,7 +559,7 @@ $('share').addEventListener('click', async () => {
   }
   const field = $('share-link');
   field.value = link;
-  field.parentElement.hidden = false;
+  field.closest('.share-line').hidden = false;
   field.select();
   try {
     await navigator.clipboard.writeText(link);

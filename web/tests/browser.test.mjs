@@ -434,6 +434,9 @@ test('on a phone the drawing with its results comes into view after a run', asyn
 
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
+  // The file is read asynchronously: the run waits for its text.
+  await page.waitForFunction((text) => document.querySelector('[data-testid="circuit-text"]').value === text,
+                             readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8'));
   await by('run-dc').click();
   for (const [name, width, height] of [['phone', 390, 844], ['zoom-200', 640, 400], ['1280', 1280, 800]]) {
     await page.setViewportSize({ width, height });

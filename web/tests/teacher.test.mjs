@@ -121,6 +121,8 @@ test('printing gives one page with the cropped drawing, the results only when ch
 test('a share link opens its circuit and keeps the stored one until it is edited', async () => {
   await by('circuit-text').fill(rc);
   await by('share').click();
+  // The link is made asynchronously (compressed by a stream); its field shows once it is there.
+  await by('share-link').waitFor();
   const link = await by('share-link').inputValue();
   assert.ok(link.startsWith(`${studio.origin}/#c=`), link);
   assert.ok(link.length < 200, `a short link: ${link.length} characters`);
