@@ -66,6 +66,16 @@ test('a term lights its element on the drawing, an element lights its coefficien
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'working-linked.png'), fullPage: true });
 });
 
+test('the keyboard walks the tables, lighting each part on the drawing', async () => {
+  const first = working().locator('table .linked').first();
+  await first.focus();
+  assert.equal(await first.textContent(), 'V1');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'V2');
+  const lit = page.locator('[data-testid="drawing"] .linked-mark[data-terminal]');
+  assert.ok((await lit.count()) > 0, 'node 2 lights its terminals');
+});
+
 test('the power balance closes', async () => {
   const power = page.getByTestId('power');
   const balance = await power.locator('tr.balance td:last-child').allTextContents();
