@@ -194,7 +194,7 @@ async function run(mode) {
   }, { record: false });
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
-  const of_run = findings.filter((f) => f.only === null || f.only === mode.toUpperCase());
+  const of_run = findings_of(findings, mode);
   if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   // In one column the drawing is below the tools: it comes into view.
@@ -219,6 +219,17 @@ function messages_show(problems) {
 
 // ---- problems
 
+// The findings that concern a DC or an AC run ('dc' or 'ac').
+function findings_of(all, mode) {
+  return all.filter((f) => f.only === null || f.only === mode.toUpperCase());
+}
+
+// A drawing with a run's results is marked with that run's findings only
+// (an AC drawing does not say that a resistor carries no DC current).
+function drawn_findings(s) {
+  return results_current(s) ? findings_of(findings, s.run.mode) : findings;
+}
+
 let check_ticket = 0;
 
 // The findings of the text, in DC and at the frequency of the AC field.
@@ -229,7 +240,7 @@ function problems_update(s) {
     findings = found;
     problems_list_render($('problems'), findings, problem_choose);
     text_marks_render($('text-marks'), s.text, findings);
-    drawing_problems_mark($('drawing'), s.text, findings);
+    drawing_problems_mark($('drawing'), s.text, drawn_findings(store.get()));
   });
   return findings_ready;
 }
@@ -280,7 +291,7 @@ async function drawing_render(s) {
   meters_draw(view.firstChild, s.text, run);
   picture_size(view.firstChild);
   if (at_bottom) view.scrollTop = view.scrollHeight;
-  drawing_problems_mark(view, s.text, findings);
+  drawing_problems_mark(view, s.text, drawn_findings(s));
   marks_render(store.get());
 }
 

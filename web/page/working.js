@@ -294,6 +294,7 @@ export function working_render(container, w, actions) {
   else container.append(element_of('p', { text: 'The run ended before the mesh analysis.' }));
   if (w.power) container.append(power_table(w.power, w.ac));
   if (w.superpose) container.append(thevenin_card(w, actions), superpose_card(w, actions));
+  tab_stop(container);
 }
 
 // Pointing at the panel: the keys of what is under the pointer or has the
@@ -303,13 +304,43 @@ export function working_attach(container, { hover, pin }) {
     const marked = target.closest?.('[data-keys]');
     return marked && container.contains(marked) ? marked.dataset.keys.split(' ') : [];
   };
-  container.addEventListener('pointerover', (event) => hover(keys_at(event.target)));
-  container.addEventListener('pointerleave', () => hover([]));
+  // The pointer on a linked part wins; on nothing linked, or gone, the part
+  // with the focus keeps its light (a scroll that follows the focus moves
+  // the page under a resting pointer).
+  const focused = () => (container.contains(document.activeElement) ? keys_at(document.activeElement) : []);
+  container.addEventListener('pointerover', (event) => {
+    const keys = keys_at(event.target);
+    hover(keys.length ? keys : focused());
+  });
+  container.addEventListener('pointerleave', () => hover(focused()));
   container.addEventListener('focusin', (event) => hover(keys_at(event.target)));
+  container.addEventListener('focusout', (event) => {
+    if (!container.contains(event.relatedTarget)) hover([]);
+  });
   container.addEventListener('click', (event) => {
     const keys = keys_at(event.target);
     if (keys.length) pin(keys);
   });
+  // The keyboard walks the linked cells and terms (one tab stop, then the
+  // arrow keys), each lighting its part of the drawing as it takes the focus.
+  container.addEventListener('keydown', (event) => {
+    const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+    const marks = [...container.querySelectorAll('table .linked')];
+    const at = marks.indexOf(document.activeElement);
+    if (!step || at < 0) return;
+    const next = marks[at + step];
+    if (!next) return;
+    event.preventDefault();
+    document.activeElement.tabIndex = -1;
+    next.tabIndex = 0;
+    next.focus();
+  });
+}
+
+// The first linked mark of the tables takes the panel's one tab stop.
+function tab_stop(container) {
+  const marks = container.querySelectorAll('table .linked');
+  marks.forEach((mark, i) => { mark.tabIndex = i === 0 ? 0 : -1; });
 }
 
 // Lights what the keys name: the cells and terms of the panel that hold

@@ -414,6 +414,24 @@ test('small faults: a click on a ground symbol selects it, an element\'s body dr
   assert.match(await by('status').textContent(), /^Choose a kind, then click two grid points/);
 });
 
+test('on a phone the drawing with its results comes into view after a run', async () => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await by('examples').selectOption('rc.cir');
+  await page.waitForFunction(() => document.querySelector('[data-testid="circuit-text"]').value.startsWith('# RC low-pass'));
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await by('frequency').fill('159.15494309189535');
+  await by('run-ac').click();
+  await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage-re]').waitFor();
+  const box = await by('drawing').boundingBox();
+  assert.ok(box.y >= 0 && box.y + box.height <= 844, `the drawing is at ${box.y}..${box.y + box.height} in an 844 px window`);
+  assert.ok(await by('status').evaluate((s) => s.getBoundingClientRect().top >= 0), 'and the status line above it');
+  assert.equal(await page.locator('[data-testid="drawing"] g.element[data-problem]').count(), 0,
+               'the DC-only findings (R1 and W1 carry no DC current) are not marked on the AC results');
+  assert.equal(await by('problems').locator('li').count(), 2, 'they are still listed, as DC only');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-phone-rc-ac.png') });
+  await page.setViewportSize({ width: 1280, height: 800 });
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
   // The file is read asynchronously: the run waits for its text.

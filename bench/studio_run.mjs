@@ -1,0 +1,92 @@
+// The studio's speed as a student feels it: from the click on Run DC to the
+// results on the drawing, in headless Chromium, for the divider and for a
+// circuit of 200 elements on 99 grid points; prints the median and the
+// quartiles of each in milliseconds. A benchmark, not a test: nothing fails.
+//   node bench/studio_run.mjs [STUDIO_DIR] [RUNS]
+// STUDIO_DIR is the built studio (build-web/web), RUNS the runs of each
+// (default 41); CHROMIUM names the browser (default /usr/bin/chromium).
+import { createRequire } from 'node:module';
+import { readFile } from 'node:fs/promises';
+import http from 'node:http';
+import { extname, join } from 'node:path';
+
+const require = createRequire(new URL('../web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const studio = process.argv[2] ?? 'build-web/web';
+const runs = Number(process.argv[3] ?? 41);
+const examples = new URL('../examples/', import.meta.url);
+
+// 9 columns by 11 rows of points, each joined to its right and upper
+// neighbours by a resistor, 20 capacitors across cells (open in DC), the
+// source and the ground: 200 elements, 99 grid points.
+function grid_circuit() {
+  const name = (c, r) => `${String.fromCharCode(48 + c)},${String.fromCharCode(48 + r)}`;
+  const lines = ['E1 1,2 1,1 10'];
+  let n = 0;
+  for (let r = 1; r <= 11; r++)
+    for (let c = 1; c <= 9; c++) {
+      if (c < 9) lines.push(`R${++n} ${name(c, r)} ${name(c + 1, r)} ${100 + n}`);
+      if (r < 11) lines.push(`R${++n} ${name(c, r)} ${name(c, r + 1)} ${100 + n}`);
+    }
+  for (let k = 1; k <= 20; k++) lines.push(`C${k} ${name(1 + (k % 8), 1 + (k % 10))} ${name(2 + (k % 8), 2 + (k % 10))} 1e-6`);
+  lines.push('G1 1,1');
+  return `${lines.join('\n')}\n`;
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const server = http.createServer(async (request, response) => {
+  const path = new URL(request.url, 'http://studio').pathname;
+  const file = join(studio, path.endsWith('/') ? `${path}index.html` : path);
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+const as_root = typeof process.getuid === 'function' && process.getuid() === 0;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: as_root ? ['--no-sandbox'] : [],
+});
+const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await page.locator('body[data-ready="true"]').waitFor();
+
+// One click on Run DC, timed in the page until the drawing with the run's
+// voltages is in place.
+function timed_run() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const drawing = document.getElementById('drawing');
+    const start = performance.now();
+    const watch = new MutationObserver(() => {
+      if (!drawing.querySelector('[data-voltage]')) return;
+      watch.disconnect();
+      resolve(performance.now() - start);
+    });
+    watch.observe(drawing, { childList: true });
+    document.getElementById('run-dc').click();
+  }));
+}
+
+const quantile = (sorted, q) => sorted[Math.round(q * (sorted.length - 1))];
+
+const circuits = [
+  ['divider', await readFile(new URL('divider.cir', examples), 'utf8')],
+  ['200 elements', grid_circuit()],
+];
+for (const [name, text] of circuits) {
+  await page.getByTestId('circuit-text').fill(text);
+  await page.waitForTimeout(300);
+  const times = [];
+  for (let i = 0; i < runs; i++) times.push(await timed_run());
+  times.sort((a, b) => a - b);
+  console.log(`${name}: median ${quantile(times, 0.5).toFixed(1)} ms (quartiles ${quantile(times, 0.25).toFixed(1)}`
+    + `..${quantile(times, 0.75).toFixed(1)} ms, ${runs} runs)`);
+}
+await browser.close();
+server.close();
