@@ -1,7 +1,7 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
 // DC or AC run of a description in the module's memory file system, its
-// drawing, or its check, with every message box handed to the page as it
-// is shown.
+// drawing, its working (or all three from one run), its check or its
+// reading, with every message box handed to the page as it is shown.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -38,6 +38,28 @@ void present_to_page(const void*, const char* text, const char* title, unsigned)
                 zolmet::problem_name(tag.code), zolmet::box_text_for_display(element).c_str());
 }
 
+// The drawing of the circuit just read or run, written to file_out; false
+// when it could not be written.
+bool drawing_to_file(const char* file_out, int mode, double freq, const char* name, int columns, int rows) {
+    zolmet::drawing_options options;
+    options.circuit_name = name;
+    options.results = mode != 0;
+    options.freq = freq;
+    options.columns = columns;
+    options.rows = rows;
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return false;
+    int failed = zolmet::drawing_write(fp, options);
+    return std::fclose(fp) == 0 && !failed;
+}
+
+bool text_to_file(const char* file_out, const std::string& text) {
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return std::fclose(fp) == 0 && written;
+}
+
 }  // namespace
 
 // Each run reads the description file_in and writes the report file
@@ -67,16 +89,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char*
     int status = mode == 0   ? zolmet::circuit_read(file_in)
                  : mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
                              : zolmet::AC_analyze_circuit(file_in, report_file, freq);
-    zolmet::drawing_options options;
-    options.circuit_name = name;
-    options.results = mode != 0;
-    options.freq = freq;
-    options.columns = columns;
-    options.rows = rows;
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    int failed = zolmet::drawing_write(fp, options);
-    return (std::fclose(fp) != 0 || failed) ? 1 : status;
+    return drawing_to_file(file_out, mode, freq, name, columns, rows) ? status : 1;
 }
 
 // The findings of zolmet check on file_in, for a DC run (ac 0) or an AC run
@@ -85,11 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char*
 extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char* file_out, int ac,
                                                  double freq) {
     zolmet::set_box_presenter(present_to_page);
-    std::string found = zolmet::diagnostics_json(file_in, zolmet::circuit_check(file_in, ac != 0, freq));
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
-    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+    return text_to_file(file_out, zolmet::diagnostics_json(file_in, zolmet::circuit_check(file_in, ac != 0, freq))) ? 0 : 1;
 }
 
 // The reader's reading of file_in (as an AC run reads it), written to
@@ -125,10 +134,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_read(const char* file_in, const char*
     }
     std::string text = nlohmann::json{{"pieces", pieces}, {"elements", elements}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
+    return text_to_file(file_out, text) ? 0 : 1;
 }
 
 namespace {
@@ -144,21 +150,13 @@ nlohmann::ordered_json thevenin_of(const zolmet::working& w, const char* a, cons
     return nlohmann::ordered_json::parse(zolmet::thevenin_json(w, q, ta, tb));
 }
 
-}  // namespace
-
-// The working of a DC run (mode 1) or an AC run at freq (mode 2) of
-// file_in, its report in the scratch file report_file, written to file_out
-// as JSON: { "status", "ac", "stage", "systems", "power" } as --json gives
-// them, "superpose" as zolmet superpose --json (null before the node
-// voltages), and "thevenin" between the terminals a and b as zolmet
-// thevenin --json, or { "error" } (null when a is empty). Returns the run's
-// status (0 complete, 1 ended early), or 1 when the file could not be written.
-extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const char* file_out, const char* report_file,
-                                                   int mode, double freq, const char* a, const char* b) {
+// The working of the run just made (whose status it was) as JSON: { "status",
+// "ac", "stage", "systems", "power" } as --json gives them, "superpose" as
+// zolmet superpose --json (null before the node voltages), and "thevenin"
+// between the terminals a and b as zolmet thevenin --json, or { "error" }
+// (null when a is empty).
+std::string working_text(int status, const char* a, const char* b) {
     using nlohmann::ordered_json;
-    zolmet::set_box_presenter(present_to_page);
-    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
-                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
     zolmet::working w = zolmet::working_of_last_run(false);
     bool solved = w.stage >= zolmet::STAGE_NODE_ANALYSIS;
     ordered_json out = {{"status", status},
@@ -171,11 +169,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const ch
                         {"thevenin", a[0] == '\0' ? ordered_json(nullptr)
                                      : solved    ? thevenin_of(w, a, b)
                                                  : ordered_json{{"error", "the run ended before the node voltages"}}}};
-    std::string text = out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    return (std::fclose(fp) != 0 || !written) ? 1 : status;
+    return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// The working of a DC run (mode 1) or an AC run at freq (mode 2) of
+// file_in, its report in the scratch file report_file, written to file_out
+// as JSON: { "status", "ac", "stage", "systems", "power" } as --json gives
+// them, "superpose" as zolmet superpose --json (null before the node
+// voltages), and "thevenin" between the terminals a and b as zolmet
+// thevenin --json, or { "error" } (null when a is empty). Returns the run's
+// status (0 complete, 1 ended early), or 1 when the file could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const char* file_out, const char* report_file,
+                                                   int mode, double freq, const char* a, const char* b) {
+    zolmet::set_box_presenter(present_to_page);
+    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
+                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
+    return text_to_file(file_out, working_text(status, a, b)) ? status : 1;
+}
+
+// One click on Run: a DC run (mode 1) or an AC run at freq (mode 2) of
+// file_in, the analysis done once for its report (report_file), its drawing
+// with the results (file_out, as zolmet_draw) and its working
+// (working_file, as zolmet_working without an equivalent). Returns the
+// run's status, or 1 when a file could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_run(const char* file_in, const char* file_out, const char* report_file,
+                                               const char* working_file, int mode, double freq, const char* name,
+                                               int columns, int rows) {
+    zolmet::set_box_presenter(present_to_page);
+    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
+                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
+    bool drawn = drawing_to_file(file_out, mode, freq, name, columns, rows);
+    bool worked = text_to_file(working_file, working_text(status, "", ""));
+    return drawn && worked ? status : 1;
 }
 
 // The reader's rules as JSON, for the page to hold its own model to: each
