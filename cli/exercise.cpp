@@ -132,6 +132,11 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
         if (made.count(body)) continue;
         if (!file_write(cir, exercise_text(circuit, {comment}))) return false;
         result = exercise_solve(cir.c_str(), ac, request.freq);
+        // No draw can do better without the tool's scratch file.
+        if (!result.scratch_problem.empty()) {
+            std::fprintf(stderr, "zolmet exercise: %s\n", result.scratch_problem.c_str());
+            return false;
+        }
         if (result.sound) made.insert(body);
     }
     if (!result.sound) {

@@ -127,31 +127,6 @@ int probes_find(sweep_settings* s) {
     return EXIT_PROBLEM;
 }
 
-const char* unit_of(const sweep_probe& arg) { return arg.current ? "A" : "V"; }
-
-void csv_header(FILE* out, const std::vector<sweep_probe>& probes) {
-    std::fputs("frequency (Hz)", out);
-    for (const sweep_probe& arg : probes) {
-        std::string u = unit_of(arg);
-        for (std::string column : {" re (" + u + ")", " im (" + u + ")", " magnitude (" + u + ")",
-                                   std::string(" magnitude (dB)"), std::string(" phase (deg)")})
-            std::fprintf(out, ",%s", csv_field(arg.label + column).c_str());
-    }
-    std::fputc('\n', out);
-}
-
-void csv_row(FILE* out, const sweep_point& point) {
-    std::string row = number_text(point.freq);
-    for (const sweep_value& r : point.values) {
-        if (!r.known) {
-            row += ",,,,,";
-            continue;
-        }
-        for (double v : {r.re, r.im, r.magnitude, r.db, r.phase}) row += "," + number_text(v);
-    }
-    row += '\n';
-    std::fputs(row.c_str(), out);
-}
 
 // "frequency k of N" on a terminal's standard error, once the sweep has run
 // for a second, redrawn at most ten times a second.
@@ -208,7 +183,7 @@ int sweep_run(int argc, char** argv) {
 
     std::vector<double> freq = sweep_frequencies(s.from, s.to, s.points, s.log);
     bode_input plot = sweep_plot_start(s.circuit, freq, s.log, s.probes);
-    if (csv != nullptr) csv_header(csv, s.probes);
+    if (csv != nullptr) std::fputs(sweep_csv_header(s.probes).c_str(), csv);
 
     progress_line progress(!s.quiet);
     bool ended_early = false;
@@ -222,7 +197,7 @@ int sweep_run(int argc, char** argv) {
             progress.clear();
             std::fprintf(stderr, "zolmet sweep: warning: %s\n", sweep_point_warning(s.probes, point).c_str());
         }
-        if (csv != nullptr) csv_row(csv, point);
+        if (csv != nullptr) std::fputs(sweep_csv_row(point).c_str(), csv);
         progress.update(k + 1, s.points);
     }
     progress.clear();

@@ -41,6 +41,7 @@ int working_command(char** argv, const parsed_args& args, int positional,
     const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
     if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
     scratch_run run = run_to_scratch(circuit, given > std::size_t(positional), freq, true);
+    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     if (last_run_stage() < STAGE_NODE_ANALYSIS) {
         std::fprintf(stderr, "zolmet %s: the run ended before the node voltages: nothing to work out\n", argv[0]);

@@ -175,7 +175,8 @@ void question_and_answers(exercise_result& result, const std::set<int>& given, b
 
 exercise_result exercise_solve(const char* path, bool ac, double freq) {
     exercise_result result;
-    std::vector<diagnostic> found = circuit_check(path, ac, freq);
+    std::vector<diagnostic> found = circuit_check(path, ac, freq, &result.scratch_problem);
+    if (!result.scratch_problem.empty()) return result;
     if (!found.empty()) {
         result.fault = "check: " + found.front().message;
         return result;

@@ -12,6 +12,7 @@ namespace zolmet {
 struct exercise_result {
     bool sound = false;
     std::string fault;                  // why it is not, in a few words
+    std::string scratch_problem;        // the tool's own scratch file failed: nothing was run
     std::string report;                 // the run's report
     std::vector<std::string> question;  // the lines of the question
     std::vector<std::string> answers;   // one line per quantity asked

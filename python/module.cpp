@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model/kinds.h"
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
@@ -233,10 +234,28 @@ std::string draw_circuit(const std::string& bytes, const std::string& name, bool
     });
 }
 
-using finding = std::tuple<py::object, py::object, std::string, std::string, std::string>;
+using finding = std::tuple<py::object, py::object, std::string, py::object, std::string, std::string>;
+
+// The element a finding's line describes: its first token as written, when
+// that starts with a kind letter (a comment or a refused line has none);
+// None for the description as a whole. The studio's findings name it alike.
+py::object line_element(const std::string& bytes, int line) {
+    if (line <= 0) return py::none();
+    std::size_t start = 0;
+    for (int n = 1; n < line && start != std::string::npos; ++n) {
+        start = bytes.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return py::none();
+    if (line == 1 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    start = bytes.find_first_not_of(" \t", start);
+    if (start == std::string::npos || bytes[start] == '\n' || !kind_of(bytes[start])) return py::none();
+    std::size_t end = bytes.find_first_of(" \t\r\n", start);
+    return py::str(bytes.substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
 
 // The findings of `zolmet check`: line and column (None for the file as a
-// whole), severity, code, message.
+// whole), severity, the element of its line, message, code.
 std::vector<finding> check_circuit(const std::string& bytes, bool ac, double freq, bool wait) {
     freq_check(ac, freq);
     std::vector<diagnostic> found =
@@ -245,7 +264,7 @@ std::vector<finding> check_circuit(const std::string& bytes, bool ac, double fre
     for (const diagnostic& d : found) {
         py::object line = d.line > 0 ? py::object(py::int_(d.line)) : py::object(py::none());
         py::object column = d.line > 0 ? py::object(py::int_(d.column)) : py::object(py::none());
-        list.emplace_back(line, column, d.error ? "error" : "warning", d.code, d.message);
+        list.emplace_back(line, column, d.error ? "error" : "warning", line_element(bytes, d.line), d.message, d.code);
     }
     return list;
 }

@@ -123,4 +123,33 @@ void sweep_plot_add(bode_input* plot, const sweep_point& point) {
     }
 }
 
+namespace {
+
+const char* unit_of(const sweep_probe& arg) { return arg.current ? "A" : "V"; }
+
+}  // namespace
+
+std::string sweep_csv_header(const std::vector<sweep_probe>& probes) {
+    std::string line = "frequency (Hz)";
+    for (const sweep_probe& arg : probes) {
+        std::string u = unit_of(arg);
+        for (std::string column : {" re (" + u + ")", " im (" + u + ")", " magnitude (" + u + ")",
+                                   std::string(" magnitude (dB)"), std::string(" phase (deg)")})
+            line += "," + csv_field(arg.label + column);
+    }
+    return line + "\n";
+}
+
+std::string sweep_csv_row(const sweep_point& point) {
+    std::string row = number_text(point.freq);
+    for (const sweep_value& r : point.values) {
+        if (!r.known) {
+            row += ",,,,,";
+            continue;
+        }
+        for (double v : {r.re, r.im, r.magnitude, r.db, r.phase}) row += "," + number_text(v);
+    }
+    return row + "\n";
+}
+
 }  // namespace zolmet

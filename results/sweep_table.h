@@ -65,6 +65,14 @@ sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double fre
 // and the probes it leaves without a value.
 std::string sweep_point_warning(const std::vector<sweep_probe>& probes, const sweep_point& point);
 
+// The CSV table of a sweep, as the tool writes it: the header line (the
+// frequency, then each probe's real and imaginary parts, magnitude,
+// magnitude in dB and phase) and one line per point (empty cells where it
+// ended before a value), each number the shortest text that reads back as
+// the same double.
+std::string sweep_csv_header(const std::vector<sweep_probe>& probes);
+std::string sweep_csv_row(const sweep_point& point);
+
 // The Bode plot of a sweep of the description at circuit over freq (from
 // the first to the last), its series empty; sweep_plot_add appends a point.
 bode_input sweep_plot_start(const char* circuit, const std::vector<double>& freq, bool log,

@@ -100,9 +100,9 @@ json power_json(const working& w) {
     json elements = json::array();
     for (const elem_power& x : p.elements)
         elements.push_back({{"element", shown(elem_name[x.element])},
-                            {"voltage", x.known ? cvalue_json(x.voltage, w.ac) : json(nullptr)},
+                            {"voltage", cvalue_json(x.voltage, w.ac)},
                             {"current", cvalue_json(x.current, w.ac)},
-                            {"power", x.known ? cvalue_json(x.power, w.ac) : json(nullptr)}});
+                            {"power", cvalue_json(x.power, w.ac)}});
     return {{"elements", elements},
             {"delivered", cvalue_json(p.delivered, w.ac)},
             {"absorbed", cvalue_json(p.absorbed, w.ac)},

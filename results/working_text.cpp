@@ -141,10 +141,6 @@ void power_print(std::string& out, const working& w) {
         // An element that joins its terminals has no voltage across it: no power.
         if (rules_of(elem_kind(x.element)).zero_impedance[w.ac ? ANAL_AC : ANAL_DC]) continue;
         out += "  " + name(x.element) + ": ";
-        if (!x.known) {
-            out += "no path to ground, no voltage\n";
-            continue;
-        }
         std::string i = value_text(x.current);
         if (w.ac) i = (i[0] == '(' ? i : "(" + i + ")") + "*";
         out += value_text(x.voltage) + " V \xC2\xB7 " + i +

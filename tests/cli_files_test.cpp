@@ -70,6 +70,13 @@ TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
          "zolmet spice: " + scratch},
         {"explain without a scratch file", "TMPDIR=/proc $Z explain \"$D\" >out.txt; s=$?; test ! -s out.txt && exit $s",
          "zolmet explain: " + scratch},
+        {"thevenin without a scratch file",
+         "TMPDIR=/proc $Z thevenin \"$D\" 3,2 3,1 >out.txt; s=$?; test ! -s out.txt && exit $s",
+         "zolmet thevenin: " + scratch},
+        {"superpose without a scratch file", "TMPDIR=/proc $Z superpose \"$D\" -o out.txt; s=$?; test ! -e out.txt && exit $s",
+         "zolmet superpose: " + scratch},
+        // Not a circuit the draws could not make sound: no draw is checked.
+        {"exercise without a scratch file", "TMPDIR=/proc $Z exercise -o set --count 1", "zolmet exercise: " + scratch},
     };
     for (const write_case& c : cases) {
         SCOPED_TRACE(c.what);

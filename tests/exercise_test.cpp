@@ -24,6 +24,11 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
     return false;
 }
 
+// A set is done (0) with the PDF writer; without it (a build without
+// librsvg and cairo) the pages are written and the status is 1.
+bool pdf_writer() { return fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf"); }
+int set_done() { return pdf_writer() ? 0 : 1; }
+
 TEST(exercise, values_in_powers_of_a_thousand) {
     const std::pair<std::pair<int, int>, const char*> cases[] = {
         {{47, 2}, "4700"},      {{10, 0}, "10"},       {{47, -1}, "4.7"},     {{10, -1}, "1"},
@@ -91,8 +96,10 @@ TEST(exercise, every_exercise_of_every_level_checks_clean_and_runs) {
     for (int level = 1; level <= 3; level++) {
         std::string dir = scratch_dir();
         tool_run made = run_tool({"exercise", "--level", std::to_string(level), "--seed", "42", "-o", "set"}, dir);
-        ASSERT_EQ(0, made.status) << made.err;
-        EXPECT_EQ("", made.err + made.out);
+        ASSERT_EQ(set_done(), made.status) << made.err;
+        if (pdf_writer()) {
+            EXPECT_EQ("", made.err + made.out);
+        }
         std::set<std::string> circuits;
         for (int k = 1; k <= 10; k++) {
             std::string nn = std::string(k < 10 ? "0" : "") + std::to_string(k), base = dir + "/set/" + nn;
@@ -131,16 +138,16 @@ TEST(exercise, every_exercise_of_every_level_checks_clean_and_runs) {
 // The same seed gives the same bytes (the PDFs too); another seed, another set.
 TEST(exercise, the_seed_fixes_the_set) {
     std::string dir = scratch_dir();
-    for (const char* out : {"a", "b"}) ASSERT_EQ(0, run_tool({"exercise", "--ac", "50", "-o", out}, dir).status);
-    ASSERT_EQ(0, run_tool({"exercise", "--ac", "50", "--seed", "2", "-o", "c"}, dir).status);
+    for (const char* out : {"a", "b"})
+        ASSERT_EQ(set_done(), run_tool({"exercise", "--ac", "50", "-o", out}, dir).status);
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--ac", "50", "--seed", "2", "-o", "c"}, dir).status);
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir + "/a")) {
         std::string name = entry.path().filename().string();
         EXPECT_EQ(file_read(entry.path().string()), file_read(dir + "/b/" + name)) << name;
         files++;
     }
-    bool pdf = fs::exists(fs::path(ZOLMET_CLI).parent_path() / "zolmet-pdf");
-    EXPECT_EQ(pdf ? 52u : 50u, files);
+    EXPECT_EQ(pdf_writer() ? 52u : 50u, files);
     EXPECT_NE(file_read(dir + "/a/01.cir"), file_read(dir + "/c/01.cir"));
 }
 
@@ -149,7 +156,7 @@ TEST(exercise, the_seed_fixes_the_set) {
 // I(R1) = 24 V / 8455 = 2.84 mA and V(2,2) = 2.84 mA * 254.9 = 724 mV.
 TEST(exercise, the_default_set_stays_the_same) {
     std::string dir = scratch_dir();
-    ASSERT_EQ(0, run_tool({"exercise", "--count", "3", "-o", "."}, dir).status);
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--count", "3", "-o", "."}, dir).status);
     EXPECT_EQ("# exercise 03 of level 1, seed 1\n"
               "E1 1,2 1,1 24\nR1 1,2 2,2 8200\nR2 2,2 2,1 270\nW1 2,1 1,1\nR3 2,2 3,2 1500\n"
               "R4 3,2 3,1 5600\nW2 3,1 2,1\nW3 3,2 4,2\nR5 4,2 4,1 6800\nW4 4,1 3,1\nG1 1,1\n",

@@ -101,8 +101,7 @@ double largest_abs(const std::vector<cvalue>& values) {
 void expect_balances(const working& w, const std::string& what) {
     if (!w.power.built) return;
     std::vector<cvalue> powers, currents, voltages;
-    for (const elem_power& p : w.power.elements)
-        if (p.known) powers.push_back(p.power);
+    for (const elem_power& p : w.power.elements) powers.push_back(p.power);
     EXPECT_LE(std::abs(w.power.residual), 1e-9 * largest_abs(powers)) << what;
     for (const law_line& line : w.laws)
         for (const law_term& t : line.terms) (line.node >= 0 ? currents : voltages).push_back(t.value);
@@ -358,6 +357,26 @@ TEST(Explain, WorkedSolutionsAsOnPaper) {
         EXPECT_EQ(run.status, 0) << c.expected << run.err;
         EXPECT_EQ(run.out, file_read(working_dir + "/" + c.expected)) << c.expected;
     }
+}
+
+// A loop with no path to ground (E2 of 5 V over R2 of 5 ohms, 1 A) has no
+// node voltages, yet its elements' voltages are known round the mesh: its
+// 5 W count in the balance beside the grounded loop's 10 W.
+TEST(Explain, PowerOfAPartWithoutGround) {
+    std::string dir = scratch_dir();
+    file_write(dir + "/apart.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nG1 1,1\nE2 5,2 5,1 5\nR2 5,2 5,1 5\n");
+    tool_run run = run_tool({"explain", "apart.cir"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected =
+        "Power absorbed by each element (P = V\u00b7I)\n"
+        "  E1: 10 V \u00b7 \u22121 A = \u221210 W\n"
+        "  R1: 10 V \u00b7 1 A = 10 W\n"
+        "  E2: 5 V \u00b7 \u22121 A = \u22125 W\n"
+        "  R2: 5 V \u00b7 1 A = 5 W\n"
+        "  Delivered by the sources: 15 W\n"
+        "  Absorbed by the rest: 15 W\n"
+        "  Residual: 0 W\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
 }
 
 // With --peak the phasors are amplitudes: every power of the RC low-pass

@@ -8,6 +8,7 @@
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
 //   const { svg, working, ... } = await z.drawn(cirText, { mode: 'dc', working: true });
 //   const { pieces, elements } = await z.read(cirText);  // the module's reading
+//   const { csv, svg, warnings } = await z.sweep(cirText, { from, to, points, lin, probes });
 //   const w = await z.working(cirText, { mode: 'ac', freq, a: '2,2', b: '1,1' });
 //   z.rules  // the reader's element kinds and limits, as the module holds them
 // reportBytes is the report byte for byte as the tool writes it, report the
@@ -27,6 +28,8 @@ const REPORT_FILE = '/report.txt';
 const PICTURE_FILE = '/drawing.svg';
 const FINDINGS_FILE = '/findings.json';
 const READING_FILE = '/reading.json';
+const TABLE_FILE = '/sweep.csv';
+const WARNINGS_FILE = '/warnings.txt';
 const WORKING_FILE = '/working.json';
 const DRAW_MODES = { circuit: 0, dc: 1, ac: 2 };
 
@@ -182,6 +185,28 @@ export async function loadZolmet() {
     return JSON.parse(new TextDecoder().decode(run('zolmet_read', text, [], [], READING_FILE).output));
   }
 
+  // The sweep of zolmet sweep: points frequencies (2 to 10000) from `from`
+  // to `to` hertz, spaced on a logarithmic scale or with lin a linear one,
+  // following probes ('v(x,y)', 'v(NAME)', 'i(NAME)'; a text or a list of
+  // at most 20). { csv: the tool's table, svg: its Bode plot, warnings: one
+  // per point whose run ended early, complete, boxes, problems }. A sweep
+  // the tool refuses (its range, a probe the circuit lacks) throws a
+  // RangeError with the tool's words.
+  function sweep(text, { from, to, points, lin = false, probes, name = 'circuit.cir' } = {}) {
+    const list = (typeof probes === 'string' ? [probes] : [...(probes ?? [])]).map(String);
+    if (list.some((p) => p.includes('\n'))) throw new RangeError('a probe is one line');
+    const f0 = ac_frequency(from), f1 = ac_frequency(to);
+    if (!Number.isInteger(points)) throw new RangeError(`POINTS must be a whole number, not ${points}`);
+    const swept = run('zolmet_sweep', text,
+                      ['string', 'string', 'number', 'number', 'number', 'number', 'string', 'string'],
+                      [PICTURE_FILE, WARNINGS_FILE, f0, f1, points, lin ? 1 : 0, list.join('\n'), name], TABLE_FILE);
+    const svg = new TextDecoder().decode(file_take(m.FS, PICTURE_FILE));
+    const warnings = new TextDecoder().decode(file_take(m.FS, WARNINGS_FILE)).split('\n').filter((w) => w !== '');
+    if (swept.status === 2) throw new RangeError(warnings[0] ?? 'the sweep was refused');
+    return { csv: new TextDecoder().decode(swept.output), svg, warnings, complete: swept.status === 0,
+             boxes: swept.boxes, problems: swept.problems };
+  }
+
   // The working of a run ('dc', or 'ac' at freq), as zolmet dc|ac --json
   // and zolmet superpose|thevenin --json give it: { status, ac, stage,
   // systems: { node, mesh }, power, superpose, thevenin }; thevenin is the
@@ -198,7 +223,7 @@ export async function loadZolmet() {
   }
 
   return {
-    working: serialised(working),
+    sweep: serialised(sweep), working: serialised(working),
     dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
     read: serialised(read), rules,
   };

@@ -1,7 +1,7 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
 // DC or AC run of a description in the module's memory file system, its
-// drawing, its working (or all three from one run), its check or its
-// reading, with every message box handed to the page as it is shown.
+// drawing, its working (or all three from one run), or its check, with
+// every message box handed to the page as it is shown.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -14,9 +14,13 @@
 #include "analysis/model/reader.h"
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
+#include "analysis/run/sweep.h"
 #include "drawing/drawing.h"
 #include "platform/message_box.h"
+#include "plot/svg.h"
 #include "results/check.h"
+#include "results/sweep_table.h"
+#include "sparse/sweep_solver.h"
 #include "results/equivalents_text.h"
 #include "results/working_parts.h"
 
@@ -38,8 +42,8 @@ void present_to_page(const void*, const char* text, const char* title, unsigned)
                 zolmet::problem_name(tag.code), zolmet::box_text_for_display(element).c_str());
 }
 
-// The drawing of the circuit just read or run, written to file_out; false
-// when it could not be written.
+// The drawing of the circuit just read or run (mode 0) or with its results
+// (1 DC, 2 AC at freq), written to file_out; false when it could not be.
 bool drawing_to_file(const char* file_out, int mode, double freq, const char* name, int columns, int rows) {
     zolmet::drawing_options options;
     options.circuit_name = name;
@@ -51,13 +55,6 @@ bool drawing_to_file(const char* file_out, int mode, double freq, const char* na
     if (fp == nullptr) return false;
     int failed = zolmet::drawing_write(fp, options);
     return std::fclose(fp) == 0 && !failed;
-}
-
-bool text_to_file(const char* file_out, const std::string& text) {
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    return std::fclose(fp) == 0 && written;
 }
 
 }  // namespace
@@ -98,7 +95,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char*
 extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_check(const char* file_in, const char* file_out, int ac,
                                                  double freq) {
     zolmet::set_box_presenter(present_to_page);
-    return text_to_file(file_out, zolmet::diagnostics_json(file_in, zolmet::circuit_check(file_in, ac != 0, freq))) ? 0 : 1;
+    std::string found = zolmet::diagnostics_json(file_in, zolmet::circuit_check(file_in, ac != 0, freq));
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(found.data(), 1, found.size(), fp) == found.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
 }
 
 // The reader's reading of file_in (as an AC run reads it), written to
@@ -134,10 +135,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_read(const char* file_in, const char*
     }
     std::string text = nlohmann::json{{"pieces", pieces}, {"elements", elements}}.dump(
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return text_to_file(file_out, text) ? 0 : 1;
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return 1;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return (std::fclose(fp) != 0 || !written) ? 1 : 0;
 }
 
 namespace {
+
+bool text_write(const char* path, const std::string& text) {
+    FILE* fp = std::fopen(path, "w");
+    if (fp == nullptr) return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return std::fclose(fp) == 0 && written;
+}
 
 // The equivalent between the terminals named a and b of the run just made,
 // as thevenin_json gives it, or { "error": why } (the tool's messages).
@@ -174,19 +185,75 @@ std::string working_text(int status, const char* a, const char* b) {
 
 }  // namespace
 
+// The sweep of zolmet sweep on file_in: points frequencies from `from` to
+// `to` hertz (log spacing unless lin), following the probes (one a line in
+// probes), by the tool's solver; name is the plot's file name. Writes the
+// CSV table to csv_out, the Bode plot's SVG to svg_out and the warnings
+// of the points that ended early, one a line, to warnings_out. Returns 0
+// when every point is complete, 1 when some ended early, and 2 when the
+// sweep was refused, its problem (one line, as the tool names it) then in
+// warnings_out.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_sweep(const char* file_in, const char* csv_out, const char* svg_out,
+                                                 const char* warnings_out, double from, double to, int points,
+                                                 int lin, const char* probes, const char* name) {
+    zolmet::set_box_presenter(present_to_page);
+    auto refused = [&](const std::string& problem) {
+        text_write(warnings_out, problem + "\n");
+        return 2;
+    };
+    std::string range = zolmet::sweep_range_problem(from, to, points, lin == 0);
+    if (!range.empty()) return refused(range);
+    std::vector<zolmet::sweep_probe> wanted;
+    std::string list = probes;
+    for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = list.find('\n', at);
+        if (end == std::string::npos) end = list.size();
+        std::string text = list.substr(at, end - at);
+        at = end + 1;
+        if (text.empty()) continue;
+        zolmet::sweep_probe p;
+        if (!zolmet::sweep_probe_parse(text.c_str(), &p))
+            return refused("a probe is v(x,y), v(NAME) or i(NAME), not " + text);
+        wanted.push_back(p);
+    }
+    if (wanted.empty()) return refused("a probe names what to follow: v(x,y), v(NAME) or i(NAME)");
+    if (wanted.size() > zolmet::SWEEP_PROBES_MAX)
+        return refused("at most " + std::to_string(zolmet::SWEEP_PROBES_MAX) + " probes");
+    if (zolmet::AC_prepare_circuit(file_in) != zolmet::RUN_COMPLETE)
+        return refused("the circuit cannot be analysed: its run ends before the node analysis");
+    std::string problem;
+    if (zolmet::sweep_probes_find(&wanted, name, &problem) != zolmet::PROBE_FOUND) return refused(problem);
+
+    std::vector<double> freq = zolmet::sweep_frequencies(from, to, points, lin == 0);
+    zolmet::bode_input plot = zolmet::sweep_plot_start(name, freq, lin == 0, wanted);
+    std::string csv = zolmet::sweep_csv_header(wanted), warnings;
+    zolmet::sweep_solver solver;
+    bool ended_early = false;
+    for (double f : freq) {
+        zolmet::sweep_point point =
+            zolmet::sweep_point_solve(wanted, f, [&](double at) { return solver.solve(at); });
+        zolmet::sweep_plot_add(&plot, point);
+        csv += zolmet::sweep_csv_row(point);
+        if (point.reached != zolmet::STAGE_MESH_ANALYSIS) {
+            ended_early = true;
+            warnings += zolmet::sweep_point_warning(wanted, point) + "\n";
+        }
+    }
+    bool written = text_write(csv_out, csv) && text_write(svg_out, zolmet::bode_svg(zolmet::bode_plot(plot))) &&
+                   text_write(warnings_out, warnings);
+    return written && !ended_early ? 0 : 1;
+}
+
 // The working of a DC run (mode 1) or an AC run at freq (mode 2) of
 // file_in, its report in the scratch file report_file, written to file_out
-// as JSON: { "status", "ac", "stage", "systems", "power" } as --json gives
-// them, "superpose" as zolmet superpose --json (null before the node
-// voltages), and "thevenin" between the terminals a and b as zolmet
-// thevenin --json, or { "error" } (null when a is empty). Returns the run's
-// status (0 complete, 1 ended early), or 1 when the file could not be written.
+// as working_text gives it. Returns the run's status (0 complete, 1 ended
+// early), or 1 when the file could not be written.
 extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const char* file_out, const char* report_file,
                                                    int mode, double freq, const char* a, const char* b) {
     zolmet::set_box_presenter(present_to_page);
     int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
                            : zolmet::AC_analyze_circuit(file_in, report_file, freq);
-    return text_to_file(file_out, working_text(status, a, b)) ? status : 1;
+    return text_write(file_out, working_text(status, a, b)) ? status : 1;
 }
 
 // One click on Run: a DC run (mode 1) or an AC run at freq (mode 2) of
@@ -201,7 +268,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_run(const char* file_in, const char* 
     int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
                            : zolmet::AC_analyze_circuit(file_in, report_file, freq);
     bool drawn = drawing_to_file(file_out, mode, freq, name, columns, rows);
-    bool worked = text_to_file(working_file, working_text(status, "", ""));
+    bool worked = text_write(working_file, working_text(status, "", ""));
     return drawn && worked ? status : 1;
 }
 

@@ -135,13 +135,15 @@ power_balance power_of(const equations& node, const std::vector<branch_sum>& bra
     balance.built = true;
     for (int e = 0; e < elem_n; e++) {
         int p = term_node[elem_terms[0][e]], q = term_node[elem_terms[1][e]];
-        elem_power x = {e, p >= 0 && q >= 0, 0, elem_current_of(e, branches), 0};
-        if (x.known) {
-            x.voltage = node_voltage_of(p, node.solution) - node_voltage_of(q, node.solution);
-            x.power = anal == ANAL_DC ? x.voltage * x.current : x.voltage * std::conj(x.current) / (peak ? 2.0 : 1.0);
-            if (elem_kind(e) == 'E') balance.delivered -= x.power;
-            else balance.absorbed += x.power;
-        }
+        elem_power x = {e, 0, elem_current_of(e, branches), 0};
+        // A part of the circuit without a path to ground has no node
+        // voltages, but each of its elements still has the voltage the mesh
+        // system gives it, so that its sources' power is not left out.
+        x.voltage = p >= 0 && q >= 0 ? node_voltage_of(p, node.solution) - node_voltage_of(q, node.solution)
+                                     : drop_of(e, x.current);
+        x.power = anal == ANAL_DC ? x.voltage * x.current : x.voltage * std::conj(x.current) / (peak ? 2.0 : 1.0);
+        if (elem_kind(e) == 'E') balance.delivered -= x.power;
+        else balance.absorbed += x.power;
         balance.elements.push_back(x);
     }
     balance.residual = balance.delivered - balance.absorbed;

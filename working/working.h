@@ -105,8 +105,7 @@ std::vector<law_line> kirchhoff_lines(const equations& node, const std::vector<b
 
 struct elem_power {
     int element;
-    bool known;  // false: a terminal without a path to ground
-    cvalue voltage, current;
+    cvalue voltage, current;  // the voltage from the node voltages, or round a mesh in a part without ground
     cvalue power;  // absorbed: V I in DC, V I* in AC (halved with peak)
 };
 struct power_balance {

@@ -191,10 +191,18 @@ def test_check_finds_what_the_tool_finds(circuit, freq):
     c = zolmet.Circuit.read(circuit)
     found = c.check(None if freq is None else float(freq))
     status, out, _ = tool("check", circuit, *([] if freq is None else [freq]), "--format", "json")
-    expected = [zolmet.Finding(d["line"], d["column"], d["severity"], d["code"], d["message"])
-                for d in json.loads(out)]
-    assert found == expected
+    expected = [(d["line"], d["column"], d["severity"], d["message"], d["code"]) for d in json.loads(out)]
+    assert [(f.line, f.column, f.severity, f.message, f.code) for f in found] == expected
     assert status == (1 if found else 0)
+
+
+def test_findings_name_the_element_of_their_line():
+    # A byte-order mark, a comment, a refused line and elements indented or not.
+    text = b"\xef\xbb\xbfR1 1,2 1,1 4k7\n# R9 a comment\n  R2 1,2 1,1 -1\nQ1 1,1 2,2 5\nE1 1,1 1,2 10\n"
+    found = zolmet.Circuit(text).check()
+    named = {(f.line, f.element) for f in found if f.line is not None}
+    assert (1, "R1") in named and (3, "R2") in named and (4, None) in named
+    assert all(f.element is None for f in found if f.line is None or f.line in (2, 4))
 
 
 @pytest.mark.parametrize("circuit", [os.path.join(EXAMPLES, n) for n in ("divider.cir", "filter.cir", "rc.cir")]

@@ -35,8 +35,10 @@ for _error in (Error, ReadError, BusyError, FrequencyError, ProbeError, SweepErr
     _error.__module__ = __name__
 
 # A problem of `zolmet check`: line and column from 1 (None for the file as
-# a whole), "error" or "warning", a short fixed code, the message.
-Finding = _namedtuple("Finding", "line column severity code message")
+# a whole), "error" or "warning", the element its line describes (its name
+# as written, None for a line that holds none), the message, a short fixed
+# code.
+Finding = _namedtuple("Finding", "line column severity element message code")
 # An element as the reader stores it (a meter under the name it becomes,
 # R_V2 or W_A1), its value as written (None without one) and its line.
 Element = _namedtuple("Element", "name kind terminals value line")

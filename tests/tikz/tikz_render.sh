@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the circuitikz pictures of every example and of the TeX names
-# fixture with pdflatex (Debian's texlive-latex-base and texlive-pictures)
+# fixture with pdflatex (Debian's texlive-latex-base, texlive-pictures and,
+# for the standalone class, texlive-latex-extra)
 # and renders each PDF with pdftoppm into OUT, where they stay to be looked
 # at: the circuit as a whole document (IEC), the DC results in ANSI as a
 # bare environment inside a document of its own, as an exam would hold it.
@@ -10,8 +11,9 @@
 set -u
 zolmet=$1 out=$2
 shift 2
-if ! command -v pdflatex >/dev/null || ! command -v pdftoppm >/dev/null || ! kpsewhich circuitikz.sty >/dev/null; then
-  echo "pdflatex, circuitikz or pdftoppm is not installed (Debian: texlive-latex-base texlive-pictures poppler-utils)"
+if ! command -v pdflatex >/dev/null || ! command -v pdftoppm >/dev/null || ! kpsewhich circuitikz.sty >/dev/null ||
+   ! kpsewhich standalone.cls >/dev/null; then
+  echo "pdflatex, circuitikz or pdftoppm is not installed (Debian: texlive-latex-base texlive-pictures texlive-latex-extra poppler-utils)"
   [ "${CI:-}" = true ] && exit 1
   exit 77
 fi

@@ -98,3 +98,32 @@ foreach(names IN ITEMS "longfilename.txt;${short_file}" "longdirectory/new.txt;$
                         "longfilename.txt: ${kept}, made: ${made}")
   endif()
 endforeach()
+
+# Standard output that the Windows shell has redirected to a file is that
+# file by every name, and the description in another case is the
+# description: each line is refused (exit 2) with its message, out.txt stays
+# empty and the description as it was. The tool runs from the folder, as
+# cmd finds it there.
+list(GET RUN 2 tool)
+set(dir ${OUT}.stdout)
+foreach(case IN ITEMS "zolmet.exe dc full_rlc.cir - --json OUT.TXT > out.txt|need a file each"
+                      "zolmet.exe dc full_rlc.cir .\\OUT.txt --json - > out.txt|need a file each"
+                      "zolmet.exe draw full_rlc.cir - >> FULL_RLC.CIR|standard output is the circuit description"
+                      "zolmet.exe draw full_rlc.cir FULL_RLC.CIR|is the circuit description"
+                      "zolmet.exe spice full_rlc.cir -o Full_Rlc.Cir|is the circuit description")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 line)
+  list(GET case 1 message)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY ${tool} ${GOLDEN}/full_rlc.cir DESTINATION ${dir})
+  file(WRITE ${dir}/out.txt "")
+  execute_process(COMMAND ${wine_run} ${wine_dir} cmd /c ${line}
+                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(READ ${dir}/out.txt out)
+  file(READ ${dir}/full_rlc.cir description)
+  file(READ ${GOLDEN}/full_rlc.cir original)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "${message}" OR NOT out STREQUAL "" OR NOT description STREQUAL original)
+    message(FATAL_ERROR "cmd /c ${line}: status ${status}, stderr:\n${err}\nout.txt:\n${out}")
+  endif()
+endforeach()

@@ -25,6 +25,7 @@ import {
 } from './files.js';
 import { cropped_svg, png_of, print_sheet_fill } from './sheet.js';
 import { share_link, shared_circuit } from './share.js';
+import { sweep_attach } from './sweep.js';
 import { working_attach, working_links_render, working_render } from './working.js';
 
 // A new circuit's grid: room to build a first circuit, small enough that its
@@ -664,11 +665,13 @@ $('reverse').addEventListener('click', () => {
   if (element && element.b !== null) store.update({ text: element_change(s.text, element.name, { a: element.b, b: element.a }) });
 });
 
+const sweep = sweep_attach({ root: document.querySelector('[data-testid="sweep"]'), zolmet, store, download, export_name });
 grid_attach($('drawing'), {
   placing: () => store.get().tool !== 'select',
-  point: point_choose,
+  point: (point) => sweep.pick_point(point) || point_choose(point),
   element: (name) => {
     const element = element_by_listing_name(store.get().text, name);
+    if (element && sweep.pick_element(element.name)) return;
     store.update({ selection: element ? element.name : null });
   },
   hover: (keys) => store.update({ hovered: keys }, { record: false }),

@@ -304,9 +304,19 @@ export function working_attach(container, { hover, pin }) {
     const marked = target.closest?.('[data-keys]');
     return marked && container.contains(marked) ? marked.dataset.keys.split(' ') : [];
   };
-  container.addEventListener('pointerover', (event) => hover(keys_at(event.target)));
-  container.addEventListener('pointerleave', () => hover([]));
+  // The pointer on a linked part wins; on nothing linked, or gone, the part
+  // with the focus keeps its light (a scroll that follows the focus moves
+  // the page under a resting pointer).
+  const focused = () => (container.contains(document.activeElement) ? keys_at(document.activeElement) : []);
+  container.addEventListener('pointerover', (event) => {
+    const keys = keys_at(event.target);
+    hover(keys.length ? keys : focused());
+  });
+  container.addEventListener('pointerleave', () => hover(focused()));
   container.addEventListener('focusin', (event) => hover(keys_at(event.target)));
+  container.addEventListener('focusout', (event) => {
+    if (!container.contains(event.relatedTarget)) hover([]);
+  });
   container.addEventListener('click', (event) => {
     const keys = keys_at(event.target);
     if (keys.length) pin(keys);

@@ -74,6 +74,20 @@ test('the keyboard walks the tables, lighting each part on the drawing', async (
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'V2');
   const lit = page.locator('[data-testid="drawing"] .linked-mark[data-terminal]');
   assert.ok((await lit.count()) > 0, 'node 2 lights its terminals');
+  // The pointer resting on nothing linked, or leaving the panel, keeps the
+  // focused part lit; on another part it lights that one instead.
+  const lit_elements = () => page.locator('[data-testid="drawing"] .linked-mark[data-element]')
+    .evaluateAll((marks) => [...new Set(marks.map((m) => m.dataset.element))]);
+  const r3 = page.getByTestId('node-system').locator('.term', { hasText: '1/R3' }).first();
+  await r3.focus();
+  await working().locator('caption').first().hover();
+  assert.deepEqual(await lit_elements(), ['R3']);
+  await page.getByTestId('node-system').locator('.term', { hasText: '1/R1' }).first().hover();
+  assert.deepEqual(await lit_elements(), ['R1']);
+  await page.getByTestId('circuit-text').hover();
+  assert.deepEqual(await lit_elements(), ['R3']);
+  await page.getByTestId('circuit-text').focus();
+  assert.deepEqual(await lit_elements(), []);
 });
 
 test('the power balance closes', async () => {
