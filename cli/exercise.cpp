@@ -34,7 +34,7 @@ const std::vector<option_spec> exercise_options = {
      "parallel with one source, 2 two sources or a\n"
      "bridge (node or mesh analysis), 3 R, L and C\n"
      "at FREQ hertz"},
-    {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\n--ac alone means level 3)"},
+    {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\nwithout --level it means level 3)"},
 };
 
 // Draws for one exercise before the set is given up: a sound circuit is
