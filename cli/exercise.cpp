@@ -68,6 +68,11 @@ bool request_parse(const parsed_args& args, set_request* request) {
         return false;
     }
     request->folder = args.value("-o");
+    // Elsewhere "-" is standard output, which cannot hold a set of files.
+    if (request->folder == "-" || request->folder.empty()) {
+        std::fprintf(stderr, "zolmet exercise: -o takes the name of a folder: a set is many files\n");
+        return false;
+    }
     if (const char* seed = args.value("--seed")) {
         if (!whole_number("--seed", seed, 0, ~0ULL, &request->seed)) return false;
     }

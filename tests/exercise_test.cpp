@@ -197,6 +197,8 @@ TEST(exercise, usage_errors_exit_2_and_write_nothing) {
         {"exercise"},
         {"exercise", "set"},
         {"exercise", "-o"},
+        {"exercise", "-o", "-"},
+        {"exercise", "-o", ""},
         {"exercise", "-o", "set", "--count", "0"},
         {"exercise", "-o", "set", "--count", "100"},
         {"exercise", "-o", "set", "--count", "-3"},
