@@ -102,9 +102,7 @@ bool request_parse(const parsed_args& args, set_request* request) {
 bool file_write(const std::string& name, const std::string& text) {
     std::vector<FILE*> files;
     if (!outputs_open("exercise", {{"DIR", name.c_str(), true}}, &files)) return false;
-    if (text_write(files[0], text)) return true;
-    std::fprintf(stderr, "zolmet exercise: cannot write %s\n", name.c_str());
-    return false;
+    return text_write("exercise", files[0], name.c_str(), text);
 }
 
 // The pages as one PDF of A4 pages in the folder.

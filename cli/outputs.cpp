@@ -96,9 +96,16 @@ bool scratch_ready(const char* command, const scratch_run& run) {
     return false;
 }
 
-bool text_write(FILE* out, const std::string& text) {
-    bool written = std::fputs(text.c_str(), out) >= 0;
-    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+bool text_write(const char* command, FILE* out, const char* path, const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out == stdout) {
+        written = std::fflush(out) == 0 && !std::ferror(out) && written;
+        if (!written) std::fputs("zolmet: cannot write to standard output\n", stderr);
+        return written;
+    }
+    written = std::fclose(out) == 0 && written;
+    if (!written) std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, path);
+    return written;
 }
 
 }  // namespace zolmet

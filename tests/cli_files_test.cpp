@@ -63,6 +63,24 @@ TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
          dialog_prompt + cannot_write_stdout},
         {"a confirmed dialog's command on a closed standard output", "echo /tmp/amp | $Z open >&-",
          dialog_prompt + cannot_write_stdout},
+        // Standard output that fails is said in the same words by every
+        // command that writes there; a file, by its name.
+        {"the netlist on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z spice ok.cir >/dev/full",
+         cannot_write_stdout},
+        {"the working on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z explain ok.cir >/dev/full",
+         cannot_write_stdout},
+        {"the equivalents on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z thevenin ok.cir 3,2 3,1 --json >/dev/full", cannot_write_stdout},
+        {"the JSON results on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z dc ok.cir r.txt --json - >/dev/full", cannot_write_stdout},
+        {"the picture on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z draw ok.cir - >/dev/full",
+         cannot_write_stdout},
+        {"the sweep's table on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z sweep ok.cir 10 100 3 --probe 'v(3,2)' >/dev/full", cannot_write_stdout},
+        {"the netlist on a full device", "sed /X9/d \"$D\" >ok.cir && $Z spice ok.cir -o /dev/full",
+         "zolmet spice: cannot write /dev/full\n"},
+        {"the JSON results on a full device", "sed /X9/d \"$D\" >ok.cir && $Z ac ok.cir r.txt 50 --json /dev/full",
+         "zolmet ac: cannot write /dev/full\n"},
         // The scratch report of a run that writes no report is the tool's
         // own file: its failure is said as such, and nothing runs.
         {"check without a scratch file", "TMPDIR=/proc $Z check \"$D\"", "zolmet check: " + scratch},
