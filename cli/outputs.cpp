@@ -77,8 +77,11 @@ bool outputs_open(const char* command, const std::vector<output>& outputs, std::
         created[k] = made;
         if ((*files)[k] == nullptr) failed = static_cast<int>(k);
     }
+    // Standard output is written where it stands: a file it goes to may be
+    // appended to (>>) or shared with other commands, and keeps its text.
     for (std::size_t k = 0; k < outputs.size() && failed < 0; k++)
-        if ((*files)[k] != nullptr && !output_file_empty((*files)[k])) failed = static_cast<int>(k);
+        if ((*files)[k] != nullptr && (*files)[k] != stdout && !output_file_empty((*files)[k]))
+            failed = static_cast<int>(k);
     if (failed < 0) return true;
     for (std::size_t k = 0; k < outputs.size(); k++) {
         FILE* file = (*files)[k];

@@ -273,6 +273,34 @@ TEST(cli_files, an_output_that_cannot_be_opened_leaves_the_others_as_they_were) 
     }
 }
 
+// Standard output that is a file already holding text (appended with >>, or
+// shared by a group of commands) gets the command's output after that
+// text: the file is never emptied first.
+TEST(cli_files, standard_output_in_a_file_keeps_what_it_held) {
+    const char* commands[] = {
+        "$Z dc \"$D\" -",
+        "$Z check \"$D\"",
+        "$Z spice \"$D\" 50",
+        "$Z draw \"$D\" -",
+        "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv -",
+        "$Z explain \"$D\"",
+        "$Z thevenin \"$D\" 3,2 3,1 --json",
+        "$Z superpose \"$D\" 50",
+    };
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        std::string dir = scratch_dir();
+        shell(dir, std::string(command) + " >alone.txt");
+        std::string alone = file_read(dir + "/alone.txt");
+        EXPECT_FALSE(alone.empty());
+        file_write(dir + "/appended.txt", "before\n");
+        shell(dir, std::string(command) + " >>appended.txt");
+        EXPECT_EQ("before\n" + alone, file_read(dir + "/appended.txt"));
+        shell(dir, std::string("{ echo before; ") + command + "; echo after; } >grouped.txt");
+        EXPECT_EQ("before\n" + alone + "after\n", file_read(dir + "/grouped.txt"));
+    }
+}
+
 }  // namespace
 
 namespace {
