@@ -34,7 +34,7 @@ const std::vector<option_spec> exercise_options = {
      "parallel with one source, 2 two sources or a\n"
      "bridge (node or mesh analysis), 3 R, L and C\n"
      "at FREQ hertz"},
-    {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\n--ac alone means level 3)"},
+    {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\nwithout --level it means level 3)"},
 };
 
 // Draws for one exercise before the set is given up: a sound circuit is
@@ -68,6 +68,11 @@ bool request_parse(const parsed_args& args, set_request* request) {
         return false;
     }
     request->folder = args.value("-o");
+    // Elsewhere "-" is standard output, which cannot hold a set of files.
+    if (request->folder == "-" || request->folder.empty()) {
+        std::fprintf(stderr, "zolmet exercise: -o takes the name of a folder: a set is many files\n");
+        return false;
+    }
     if (const char* seed = args.value("--seed")) {
         if (!whole_number("--seed", seed, 0, ~0ULL, &request->seed)) return false;
     }
@@ -97,9 +102,7 @@ bool request_parse(const parsed_args& args, set_request* request) {
 bool file_write(const std::string& name, const std::string& text) {
     std::vector<FILE*> files;
     if (!outputs_open("exercise", {{"DIR", name.c_str(), true}}, &files)) return false;
-    if (text_write(files[0], text)) return true;
-    std::fprintf(stderr, "zolmet exercise: cannot write %s\n", name.c_str());
-    return false;
+    return text_write("exercise", files[0], name.c_str(), text);
 }
 
 // The pages as one PDF of A4 pages in the folder.

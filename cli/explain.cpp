@@ -33,10 +33,9 @@ int explain_run(int argc, char** argv) {
     if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(files[0], explain_text(circuit, working_of_last_run(args.has("--peak")), freq))) {
-        std::fprintf(stderr, "zolmet explain: cannot write %s\n", outputs[0].path);
+    if (!text_write(argv[0], files[0], outputs[0].path,
+                    explain_text(circuit, working_of_last_run(args.has("--peak")), freq)))
         return EXIT_PROBLEM;
-    }
     return run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
 }
 

@@ -77,8 +77,11 @@ bool outputs_open(const char* command, const std::vector<output>& outputs, std::
         created[k] = made;
         if ((*files)[k] == nullptr) failed = static_cast<int>(k);
     }
+    // Standard output is written where it stands: a file it goes to may be
+    // appended to (>>) or shared with other commands, and keeps its text.
     for (std::size_t k = 0; k < outputs.size() && failed < 0; k++)
-        if ((*files)[k] != nullptr && !output_file_empty((*files)[k])) failed = static_cast<int>(k);
+        if ((*files)[k] != nullptr && (*files)[k] != stdout && !output_file_empty((*files)[k]))
+            failed = static_cast<int>(k);
     if (failed < 0) return true;
     for (std::size_t k = 0; k < outputs.size(); k++) {
         FILE* file = (*files)[k];
@@ -96,9 +99,16 @@ bool scratch_ready(const char* command, const scratch_run& run) {
     return false;
 }
 
-bool text_write(FILE* out, const std::string& text) {
-    bool written = std::fputs(text.c_str(), out) >= 0;
-    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && written;
+bool text_write(const char* command, FILE* out, const char* path, const std::string& text) {
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out == stdout) {
+        written = std::fflush(out) == 0 && !std::ferror(out) && written;
+        if (!written) std::fputs("zolmet: cannot write to standard output\n", stderr);
+        return written;
+    }
+    written = std::fclose(out) == 0 && written;
+    if (!written) std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, path);
+    return written;
 }
 
 }  // namespace zolmet

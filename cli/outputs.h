@@ -52,8 +52,10 @@ bool outputs_open(const char* command, const std::vector<output>& outputs, std::
 bool scratch_ready(const char* command, const scratch_run& run);
 
 // Writes text to an output opened by outputs_open and closes it (standard
-// output is flushed); false when it did not reach it whole.
-bool text_write(FILE* out, const std::string& text);
+// output is flushed); false when it did not reach it whole, after
+// "zolmet COMMAND: cannot write PATH" on stderr, or for standard output
+// "zolmet: cannot write to standard output" as every command says it.
+bool text_write(const char* command, FILE* out, const char* path, const std::string& text);
 
 }  // namespace zolmet
 

@@ -69,10 +69,7 @@ int run_command(const char* command, const parsed_args& args, FILE* json, bool a
         facts.outcome = run_analysis(circuit, args.positional[1], ac, freq);
         facts.boxes = boxes.boxes();
     }
-    if (!text_write(json, results_json(facts))) {
-        std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, args.value("--json"));
-        return EXIT_PROBLEM;
-    }
+    if (!text_write(command, json, args.value("--json"), results_json(facts))) return EXIT_PROBLEM;
     return facts.outcome;
 }
 

@@ -41,10 +41,7 @@ int spice_run(int argc, char** argv) {
     }
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(files[0], netlist)) {
-        std::fprintf(stderr, "zolmet spice: cannot write %s\n", outputs[0].path);
-        return EXIT_PROBLEM;
-    }
+    if (!text_write(argv[0], files[0], outputs[0].path, netlist)) return EXIT_PROBLEM;
     return EXIT_DONE;
 }
 

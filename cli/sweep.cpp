@@ -91,10 +91,14 @@ int settings_parse(int argc, char** argv, sweep_settings* s) {
     s->exact = args.has("--exact");
     s->csv = args.value("--csv");
     s->svg = args.value("--svg");
-    if (!freq_parse(args.positional[1], &s->from) || !freq_parse(args.positional[2], &s->to))
-        return usage_problem("FROM and TO must be plain decimal numbers of hertz");
+    // Each text that is not a number is named, as FREQ is in every command.
+    for (int k : {1, 2})
+        if (!freq_parse(args.positional[k], k == 1 ? &s->from : &s->to))
+            return usage_problem(std::string(k == 1 ? "FROM" : "TO") +
+                                 " must be a plain decimal number of hertz: " + args.positional[k]);
     if (!points_parse(args.positional[3], &s->points)) s->points = -1;
     std::string range = sweep_range_problem(s->from, s->to, s->points, s->log);
+    if (range.rfind("POINTS", 0) == 0) range += std::string(": ") + args.positional[3];
     if (!range.empty()) return usage_problem(range);
     std::vector<const char*> probes = args.values("--probe");
     probes.insert(probes.end(), args.positional.begin() + 4, args.positional.end());

@@ -52,10 +52,7 @@ int working_command(char** argv, const parsed_args& args, int positional,
     if (text.empty()) return status;
     std::vector<FILE*> files;
     if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(files[0], text)) {
-        std::fprintf(stderr, "zolmet %s: cannot write %s\n", argv[0], outputs[0].path);
-        return EXIT_PROBLEM;
-    }
+    if (!text_write(argv[0], files[0], outputs[0].path, text)) return EXIT_PROBLEM;
     return status;
 }
 

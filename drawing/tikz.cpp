@@ -47,6 +47,38 @@ std::string latin1_letter(unsigned code) {
     return "{\\" + t.substr(0, 1) + "{" + base + "}}";
 }
 
+// The Greek letters (a description not in UTF-8 is read as Windows-1253,
+// Greek) as TeX's math letters, one letter wide as the label was measured:
+// those TeX has no letter of its own for as the Latin ones they look like,
+// upright as its capitals are; tonos and dialytika as math accents. Empty
+// outside the Greek block's letters.
+std::string greek_letter(unsigned code) {
+    // U+0391 to U+03C9; "" where the block has no letter.
+    static const char* const letters[57] = {
+        "\\mathrm{A}", "\\mathrm{B}", "\\Gamma", "\\Delta", "\\mathrm{E}", "\\mathrm{Z}", "\\mathrm{H}",
+        "\\Theta", "\\mathrm{I}", "\\mathrm{K}", "\\Lambda", "\\mathrm{M}", "\\mathrm{N}", "\\Xi",
+        "\\mathrm{O}", "\\Pi", "\\mathrm{P}", "", "\\Sigma", "\\mathrm{T}", "\\Upsilon", "\\Phi",
+        "\\mathrm{X}", "\\Psi", "\\Omega", "", "", "", "", "", "", "", "\\alpha", "\\beta", "\\gamma",
+        "\\delta", "\\varepsilon", "\\zeta", "\\eta", "\\theta", "\\iota", "\\kappa", "\\lambda",
+        "\\mu", "\\nu", "\\xi", "o", "\\pi", "\\rho", "\\varsigma", "\\sigma", "\\tau",
+        "\\upsilon", "\\varphi", "\\chi", "\\psi", "\\omega"};
+    // The accented letters: the letter's code, then the accent.
+    static const struct {
+        unsigned code, letter;
+        const char* accent;
+    } accented[] = {
+        {0x0386, 0x0391, "acute"}, {0x0388, 0x0395, "acute"}, {0x0389, 0x0397, "acute"}, {0x038A, 0x0399, "acute"},
+        {0x038C, 0x039F, "acute"}, {0x038E, 0x03A5, "acute"}, {0x038F, 0x03A9, "acute"}, {0x0390, 0x03B9, "ddot"},
+        {0x03AA, 0x0399, "ddot"},  {0x03AB, 0x03A5, "ddot"},  {0x03AC, 0x03B1, "acute"}, {0x03AD, 0x03B5, "acute"},
+        {0x03AE, 0x03B7, "acute"}, {0x03AF, 0x03B9, "acute"}, {0x03B0, 0x03C5, "ddot"},  {0x03CA, 0x03B9, "ddot"},
+        {0x03CB, 0x03C5, "ddot"},  {0x03CC, 0x03BF, "acute"}, {0x03CD, 0x03C5, "acute"}, {0x03CE, 0x03C9, "acute"},
+    };
+    for (const auto& a : accented)
+        if (a.code == code) return "\\" + std::string(a.accent) + "{" + greek_letter(a.letter) + "}";
+    if (code < 0x0391 || code > 0x03C9) return "";
+    return letters[code - 0x0391];
+}
+
 // A character as TeX input that means itself whatever the document's
 // encoding and fonts: ASCII only. The drawing's own signs become math;
 // any other character its code in angle brackets, so names stay apart.
@@ -81,6 +113,8 @@ std::string tex_char(unsigned code, unsigned next) {
         std::string accented = latin1_letter(code);
         if (!accented.empty()) return accented;
     }
+    std::string greek = greek_letter(code);
+    if (!greek.empty()) return "\\ensuremath{" + greek + "}";
     if (code < 0x80) {
         // No ligature with the next character: "--" (a dash), ",," (T1's low quotes).
         bool joins = (code == '-' || code == ',') && next == code;

@@ -54,11 +54,15 @@ public:
     std::string resistance() { return e12_text(E12[random_.below(12)], 1 + random_.below(2)); }
     std::string source() { return std::to_string(SOURCE_VOLTS[random_.below(8)]); }
     // An inductance or a capacitance whose reactance at the frequency is one
-    // of the resistances, so that neither part of an impedance is negligible.
+    // of the resistances, so that neither part of an impedance is negligible,
+    // kept to parts a lab has (1 uH to 1 H, 100 pF to 100 uF: 22 H at 50 Hz
+    // would be solvable, but no teacher would set it).
     std::string reactive(char kind) {
         double x = E12[random_.below(12)] * std::pow(10.0, 1 + random_.below(2));
         double omega = 2 * 3.14159265358979323846 * circuit_.freq;
-        return e12_nearest(kind == 'L' ? x / omega : 1 / (omega * x));
+        double v = kind == 'L' ? x / omega : 1 / (omega * x);
+        double low = kind == 'L' ? 1e-6 : 100e-12, high = kind == 'L' ? 1 : 100e-6;
+        return e12_nearest(std::fmin(std::fmax(v, low), high));
     }
     void ground() { add('G', at(1, 1), ""); }
     exercise_random& random() { return random_; }

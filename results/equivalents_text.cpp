@@ -143,6 +143,9 @@ std::string superpose_text(const char* circuit, const working& w, const std::vec
     }
     out += "\nThe sums of the contributions, against the run's own solution\n";
     sums_print(out, w, shares);
+    if (!w.mesh.solved)
+        out += "\nThe run ended in the mesh analysis, before the branch currents: the shares are of the node "
+               "voltages only.\n";
     return out;
 }
 

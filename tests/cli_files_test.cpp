@@ -63,6 +63,24 @@ TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
          dialog_prompt + cannot_write_stdout},
         {"a confirmed dialog's command on a closed standard output", "echo /tmp/amp | $Z open >&-",
          dialog_prompt + cannot_write_stdout},
+        // Standard output that fails is said in the same words by every
+        // command that writes there; a file, by its name.
+        {"the netlist on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z spice ok.cir >/dev/full",
+         cannot_write_stdout},
+        {"the working on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z explain ok.cir >/dev/full",
+         cannot_write_stdout},
+        {"the equivalents on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z thevenin ok.cir 3,2 3,1 --json >/dev/full", cannot_write_stdout},
+        {"the JSON results on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z dc ok.cir r.txt --json - >/dev/full", cannot_write_stdout},
+        {"the picture on a full standard output", "sed /X9/d \"$D\" >ok.cir && $Z draw ok.cir - >/dev/full",
+         cannot_write_stdout},
+        {"the sweep's table on a full standard output",
+         "sed /X9/d \"$D\" >ok.cir && $Z sweep ok.cir 10 100 3 --probe 'v(3,2)' >/dev/full", cannot_write_stdout},
+        {"the netlist on a full device", "sed /X9/d \"$D\" >ok.cir && $Z spice ok.cir -o /dev/full",
+         "zolmet spice: cannot write /dev/full\n"},
+        {"the JSON results on a full device", "sed /X9/d \"$D\" >ok.cir && $Z ac ok.cir r.txt 50 --json /dev/full",
+         "zolmet ac: cannot write /dev/full\n"},
         // The scratch report of a run that writes no report is the tool's
         // own file: its failure is said as such, and nothing runs.
         {"check without a scratch file", "TMPDIR=/proc $Z check \"$D\"", "zolmet check: " + scratch},
@@ -252,6 +270,34 @@ TEST(cli_files, an_output_that_cannot_be_opened_leaves_the_others_as_they_were) 
         EXPECT_EQ(kept, file_read(dir + "/old.txt"));
         EXPECT_FALSE(std::filesystem::exists(dir + "/new.json"));
         EXPECT_FALSE(std::filesystem::exists(dir + "/new.svg"));
+    }
+}
+
+// Standard output that is a file already holding text (appended with >>, or
+// shared by a group of commands) gets the command's output after that
+// text: the file is never emptied first.
+TEST(cli_files, standard_output_in_a_file_keeps_what_it_held) {
+    const char* commands[] = {
+        "$Z dc \"$D\" -",
+        "$Z check \"$D\"",
+        "$Z spice \"$D\" 50",
+        "$Z draw \"$D\" -",
+        "$Z sweep \"$D\" 10 1e5 5 --probe 'v(3,2)' --csv -",
+        "$Z explain \"$D\"",
+        "$Z thevenin \"$D\" 3,2 3,1 --json",
+        "$Z superpose \"$D\" 50",
+    };
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        std::string dir = scratch_dir();
+        shell(dir, std::string(command) + " >alone.txt");
+        std::string alone = file_read(dir + "/alone.txt");
+        EXPECT_FALSE(alone.empty());
+        file_write(dir + "/appended.txt", "before\n");
+        shell(dir, std::string(command) + " >>appended.txt");
+        EXPECT_EQ("before\n" + alone, file_read(dir + "/appended.txt"));
+        shell(dir, std::string("{ echo before; ") + command + "; echo after; } >grouped.txt");
+        EXPECT_EQ("before\n" + alone + "after\n", file_read(dir + "/grouped.txt"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -183,6 +184,44 @@ TEST(cli, usage_help_and_manual_page_say_the_same) {
         EXPECT_EQ("usage: " + synopsis[k] + "\n", wrong.err.substr(wrong.err.rfind("usage: ")));
         // --help among the arguments is the help, whatever they are.
         EXPECT_EQ(shown.out, run_tool({names[k], "x.cir", "--help", "--bogus"}).out);
+    }
+}
+
+// Whether every word of part stands in whole, in the same order, in words.
+bool in_order_within(const std::string& part, const std::string& whole) {
+    std::istringstream in_part(part), in_whole(whole);
+    std::string want, word;
+    while (in_part >> want) {
+        do
+            if (!(in_whole >> word)) return false;
+        while (word != want);
+    }
+    return true;
+}
+
+// Each command's heading in the manual page's list of commands is its
+// synopsis with options left out, never one moved, renamed or made up: an
+// option in the wrong place there (--lin before --probe) fails.
+TEST(cli, manual_page_headings_follow_the_synopsis) {
+    std::vector<std::string> synopsis;
+    std::vector<std::string> headings;
+    std::istringstream man(file_read(ZOLMET_TEST_DIR "/../man/zolmet.1"));
+    std::string section, before;
+    for (std::string line; std::getline(man, line); before = line) {
+        if (line.rfind(".SH", 0) == 0) section = line;
+        else if (section == ".SH SYNOPSIS" && line.rfind("\\fBzolmet ", 0) == 0) synopsis.push_back(troff_plain(line));
+        else if (section == ".SH COMMANDS" && before == ".TP" && (line.rfind(".BR ", 0) == 0 || line.rfind(".BI ", 0) == 0)) {
+            std::string text = troff_plain(line.substr(4));
+            text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+            if (text.rfind("--", 0) != 0) headings.push_back("zolmet " + words_of(text));
+        }
+    }
+    ASSERT_EQ(synopsis.size() - 1, headings.size());
+    for (std::size_t k = 0; k < headings.size(); k++) {
+        SCOPED_TRACE(headings[k]);
+        const std::string name = headings[k].substr(0, headings[k].find(' ', 7));
+        EXPECT_EQ(0u, synopsis[k].rfind(name + " ", 0)) << synopsis[k];
+        EXPECT_TRUE(in_order_within(headings[k], synopsis[k])) << synopsis[k];
     }
 }
 

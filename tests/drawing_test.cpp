@@ -423,6 +423,14 @@ TEST(drawing, tex_text_is_ascii_and_escaped) {
         {"'\"", "\\textquotesingle{}\\textquotedbl{}"},
         {"\u00e9\u2401", "{\\'{e}}\\textless{}2401\\textgreater{}"},
         {"\u00ef\u00c5\u00df\u00d7\u00fe", "{\\\"{\\i}}{\\r{A}}{\\ss}\\ensuremath{\\times}\\textless{}FE\\textgreater{}"},
+        // Greek: the first and last letters of each case, one TeX has only in
+        // Latin, the accented ones, and the block's gap.
+        {"\u0391\u03a9\u03b1\u03c9\u039f\u03bf",
+         "\\ensuremath{\\mathrm{A}}\\ensuremath{\\Omega}\\ensuremath{\\alpha}\\ensuremath{\\omega}"
+         "\\ensuremath{\\mathrm{O}}\\ensuremath{o}"},
+        {"\u03ac\u038f\u03ca\u03c2\u03a2",
+         "\\ensuremath{\\acute{\\alpha}}\\ensuremath{\\acute{\\Omega}}\\ensuremath{\\ddot{\\iota}}"
+         "\\ensuremath{\\varsigma}\\textless{}3A2\\textgreater{}"},
     };
     for (const auto& [text, tex] : cases) EXPECT_EQ(tex, zolmet::tex_escaped(text)) << text;
 }

@@ -61,6 +61,8 @@ TEST(exercise, sound_circuits_give_their_question_and_answers) {
     zolmet::exercise_result ac = zolmet::exercise_solve((dir + "/l.cir").c_str(), true, 1000);
     ASSERT_TRUE(ac.sound) << ac.fault;
     EXPECT_TRUE(has_line(ac.question, "At 1000 Hz, find the phasors of the node voltages V(2,2)"));
+    EXPECT_TRUE(has_line(ac.question, "Each source's voltage is its phasor at 0\u00b0."));
+    EXPECT_FALSE(has_line(dc.question, "Each source's voltage is its phasor at 0\u00b0."));
     EXPECT_TRUE(has_line(ac.answers, "   at 2,2: (V(2,2) \u2212 10.0 V)/(j 515 \u03a9) + V(2,2)/120 \u03a9 = 0"));
     EXPECT_TRUE(has_line(ac.answers, "   V(2,2) = 2.27 V \u2220-76.9\u00b0"));
     EXPECT_TRUE(has_line(ac.answers, "   I(L1) = 18.9 mA \u2220-76.9\u00b0 from 1,2 to 2,2"));
@@ -135,6 +137,30 @@ TEST(exercise, every_exercise_of_every_level_checks_clean_and_runs) {
     }
 }
 
+// Inductors and capacitors stay parts a lab has at a low and a high
+// frequency, where a reactance the size of the resistors would need 26 H or
+// 19 pF; each set is still made whole.
+TEST(exercise, reactive_parts_stay_within_a_lab_s_range) {
+    for (const char* freq : {"50", "1e6"}) {
+        std::string dir = scratch_dir();
+        ASSERT_EQ(set_done(), run_tool({"exercise", "--ac", freq, "--count", "20", "-o", "."}, dir).status) << freq;
+        int parts = 0;
+        for (int k = 1; k <= 20; k++) {
+            std::string cir = file_read(dir + "/" + (k < 10 ? "0" : "") + std::to_string(k) + ".cir");
+            for (std::size_t at = cir.find('\n'); at != std::string::npos; at = cir.find('\n', at + 1)) {
+                char kind = cir[at + 1];
+                if (kind != 'L' && kind != 'C') continue;
+                std::size_t end = cir.find('\n', at + 1);
+                double v = std::strtod(cir.c_str() + cir.rfind(' ', end) + 1, nullptr);
+                bool inside = kind == 'L' ? v >= 1e-6 && v <= 1 : v >= 100e-12 && v <= 100e-6;
+                EXPECT_TRUE(inside) << freq << " Hz: " << cir.substr(at + 1, end - at - 1);
+                parts++;
+            }
+        }
+        EXPECT_GE(parts, 20) << freq;
+    }
+}
+
 // The same seed gives the same bytes (the PDFs too); another seed, another set.
 TEST(exercise, the_seed_fixes_the_set) {
     std::string dir = scratch_dir();
@@ -173,6 +199,8 @@ TEST(exercise, usage_errors_exit_2_and_write_nothing) {
         {"exercise"},
         {"exercise", "set"},
         {"exercise", "-o"},
+        {"exercise", "-o", "-"},
+        {"exercise", "-o", ""},
         {"exercise", "-o", "set", "--count", "0"},
         {"exercise", "-o", "set", "--count", "100"},
         {"exercise", "-o", "set", "--count", "-3"},

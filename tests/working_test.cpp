@@ -416,6 +416,12 @@ TEST(Explain, EndedRunSaysWhereItStopped) {
     std::string end = "\nThe run ended in the mesh analysis, whose system cannot be solved: there are no branch "
                       "currents, laws or powers.\n";
     EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+    // Superposition there has the node voltages' shares alone, and says so.
+    run = run_tool({"superpose", "loop.cir"}, dir);
+    EXPECT_EQ(run.status, 1);
+    end = "  V1 (1,2) = 10 = 10 V (the run: 10 V)\n\nThe run ended in the mesh analysis, before the branch currents: "
+          "the shares are of the node voltages only.\n";
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
     // A node system the solver refuses (conductances of 1e-9 S): shown, with
     // no solution and nothing after it.
     run = run_tool({"explain", golden_dir + "solve_high_resistance.cir"}, dir);

@@ -6,7 +6,9 @@
 // number unless it says so, and each CSV field reads back as its name.
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,20 @@ std::string csv_read(const std::string& field) {
     return text;
 }
 
+// Whether an element card's numbers (the words after its name and two
+// nodes) are all finite; comments and control lines hold none. A node may
+// well be named nan (terminal an), which SPICE reads as a name.
+bool number_fields_finite(const std::string& line) {
+    if (line.empty() || line[0] == '*' || line[0] == '.') return true;
+    std::istringstream words(line);
+    std::string word;
+    for (int k = 0; words >> word; k++) {
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (k >= 3 && (word.find("inf") != std::string::npos || word.find("nan") != std::string::npos)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (unwritable < 0)
         for (std::size_t at = 0; at < netlist.size();) {
             std::size_t end = netlist.find('\n', at);
-            std::string line = netlist.substr(at, end - at);
-            if (line[0] != '*' && (line.find(" inf") != std::string::npos || line.find(" nan") != std::string::npos))
+            if (!number_fields_finite(netlist.substr(at, end - at)))
                 fail("the netlist writes a number SPICE cannot read", netlist);
             at = end + 1;
         }

@@ -50,6 +50,8 @@ async function all_bytes(stream, limit) {
 export async function share_link(text, page_url) {
   if (typeof CompressionStream === 'undefined') throw new Error('this browser cannot compress (no CompressionStream)');
   const bytes = new TextEncoder().encode(text);
+  // A link its reader would refuse is no link: said before it is made.
+  if (bytes.length > DESCRIPTION_BYTES_MAX) throw new Error(`the circuit is longer than the ${DESCRIPTION_BYTES_MAX} bytes a description may have`);
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
   const url = new URL(page_url);
   url.hash = '';

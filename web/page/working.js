@@ -181,6 +181,9 @@ function thevenin_show(card, q, ac) {
 // The picture a drawing call gives (an SVG text), shown in place.
 function svg_show(place, svg, label) {
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+  // No larger than drawn, so that a small circuit's labels keep their size.
+  const width = picture.getAttribute('width');
+  if (width) picture.style.maxWidth = `min(100%, ${/^[\d.]+$/.test(width) ? `${width}px` : width})`;
   picture.removeAttribute('width');
   picture.removeAttribute('height');
   picture.setAttribute('role', 'img');

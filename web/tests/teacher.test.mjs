@@ -12,6 +12,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { studio_page, studio_serve } from './studio_server.mjs';
+import { DESCRIPTION_BYTES_MAX, share_link, shared_circuit } from '../page/share.js';
 
 const env = process.env;
 const divider = readFileSync(join(env.ZOLMET_EXAMPLES, 'divider.cir'), 'utf8');
@@ -172,4 +173,21 @@ test('a fragment that does not decode, is too long or holds markup loses nothing
   await visitor.close();
   assert.deepEqual(outside_requests, []);
   assert.deepEqual(page_errors, []);
+});
+
+// The bound of the reader holds both ways: a circuit of exactly the bound
+// goes through a link and back whole; one byte more makes no link at all,
+// rather than one its reader would refuse.
+test('a link holds a circuit up to the reader\'s bound and refuses one past it', async () => {
+  const line = 'R1 1,1 2,1 100\n';
+  const at_bound = `${'#'.repeat(DESCRIPTION_BYTES_MAX - line.length - 1)}\n${line}`;
+  assert.equal(Buffer.byteLength(at_bound), DESCRIPTION_BYTES_MAX);
+  const link = await share_link(at_bound, 'http://studio.example/index.html#c=old');
+  assert.ok(link.startsWith('http://studio.example/index.html#c='), link.slice(0, 60));
+  assert.equal(link.indexOf('#'), link.lastIndexOf('#'), 'the old fragment is replaced');
+  assert.deepEqual(await shared_circuit(new URL(link).hash), { text: at_bound });
+  // Past the bound by one byte, counted in UTF-8 (the last character takes two).
+  const past = `${at_bound.slice(0, -2)}\u00b5\n`;
+  assert.equal(Buffer.byteLength(past), DESCRIPTION_BYTES_MAX + 1);
+  await assert.rejects(share_link(past, 'http://studio.example/'), /longer than the 1048576 bytes/);
 });

@@ -66,6 +66,16 @@ test('a term lights its element on the drawing, an element lights its coefficien
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'working-linked.png'), fullPage: true });
 });
 
+test("the report's listing of the node system and the labelled table light each other by row", async () => {
+  const listed = page.getByTestId('report').locator('[data-keys="n:2"]', { hasText: '0.003' });
+  await listed.hover();
+  const lit = await working().locator('[data-testid="node-system"] .lit').allTextContents();
+  assert.deepEqual(lit, ['V2', 'node 2', '5 V']);
+  await page.getByTestId('node-system').locator('tbody th', { hasText: 'source E2' }).hover();
+  const rows = await page.getByTestId('report').locator('.lit').allTextContents();
+  assert.ok(rows.some((r) => /^\s*0\.000\s+0\.000\s+1\.000\s+0\.000\s+0\.000\s+5\.000$/.test(r)), rows.join('|'));
+});
+
 test('the keyboard walks the tables, lighting each part on the drawing', async () => {
   const first = working().locator('table .linked').first();
   await first.focus();
@@ -123,6 +133,9 @@ test('one source alone is drawn with its share of every voltage', async () => {
   await picture.locator('svg').waitFor();
   // The drawing of the circuit with E2 at 0 V: node 2 at 10/3 V.
   assert.match(await picture.locator('svg').textContent(), /3\.33 V/);
+  // Drawn no larger than the drawer made it, so that its labels keep their size.
+  const scale = await picture.locator('svg').evaluate((svg) => svg.getBoundingClientRect().width / svg.viewBox.baseVal.width);
+  assert.ok(scale <= 1.01, `the drawing is shown at ${scale} times its size`);
   await card.getByTestId('superpose-source').selectOption('E2');
   await card.locator('.shares li', { hasText: '2,2: 1.666' }).waitFor();
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'working-1280.png'), fullPage: true });
