@@ -169,6 +169,9 @@ void question_and_answers(exercise_result& result, const std::set<int>& given, b
     result.question.insert(result.question.end(), more.begin(), more.end());
     result.question.push_back(std::string("Ground is terminal ") + ground_terminal() +
                               "; give each current with the way it flows.");
+    // The phases of the answers are measured from the sources', which the
+    // drawing gives by their size alone.
+    if (ac) result.question.push_back("Each source's voltage is its phasor at 0\u00b0.");
 }
 
 }  // namespace

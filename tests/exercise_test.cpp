@@ -61,6 +61,8 @@ TEST(exercise, sound_circuits_give_their_question_and_answers) {
     zolmet::exercise_result ac = zolmet::exercise_solve((dir + "/l.cir").c_str(), true, 1000);
     ASSERT_TRUE(ac.sound) << ac.fault;
     EXPECT_TRUE(has_line(ac.question, "At 1000 Hz, find the phasors of the node voltages V(2,2)"));
+    EXPECT_TRUE(has_line(ac.question, "Each source's voltage is its phasor at 0\u00b0."));
+    EXPECT_FALSE(has_line(dc.question, "Each source's voltage is its phasor at 0\u00b0."));
     EXPECT_TRUE(has_line(ac.answers, "   at 2,2: (V(2,2) \u2212 10.0 V)/(j 515 \u03a9) + V(2,2)/120 \u03a9 = 0"));
     EXPECT_TRUE(has_line(ac.answers, "   V(2,2) = 2.27 V \u2220-76.9\u00b0"));
     EXPECT_TRUE(has_line(ac.answers, "   I(L1) = 18.9 mA \u2220-76.9\u00b0 from 1,2 to 2,2"));

@@ -6,6 +6,7 @@
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
+//   const { svg, working, ... } = await z.drawn(cirText, { mode: 'dc', working: true });
 //   const { pieces, elements } = await z.read(cirText);  // the module's reading
 //   const { csv, svg, warnings } = await z.sweep(cirText, { from, to, points, lin, probes });
 //   const w = await z.working(cirText, { mode: 'ac', freq, a: '2,2', b: '1,1' });
@@ -135,11 +136,25 @@ export async function loadZolmet() {
   }
 
   // One run ('dc', or 'ac' at freq) and its drawing together, the analysis
-  // done once: the result of dc() or ac() with the drawing's svg.
-  function drawn(text, { mode, ...options }) {
+  // done once: the result of dc() or ac() with the drawing's svg; with
+  // working true, also the run's working as working() gives it without an
+  // equivalent (still from that one run).
+  function drawn(text, { mode, working: with_working = false, ...options }) {
     if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
-    const { status, boxes, problems, report, svg } = drawing_run(text, { mode, ...options });
-    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status, svg };
+    if (!with_working) {
+      const { status, boxes, problems, report, svg } = drawing_run(text, { mode, ...options });
+      return { report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status, svg };
+    }
+    const { freq = 0, name = '', columns = 0, rows = 0 } = options;
+    const f = mode === 'ac' ? ac_frequency(freq) : 0;
+    const { status, boxes, problems, output } = run('zolmet_run', text,
+      ['string', 'string', 'number', 'number', 'string', 'number', 'number'],
+      [REPORT_FILE, WORKING_FILE, DRAW_MODES[mode], f, name, columns, rows], PICTURE_FILE);
+    const report = file_take(m.FS, REPORT_FILE);
+    return {
+      report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status,
+      svg: new TextDecoder().decode(output), working: JSON.parse(new TextDecoder().decode(file_take(m.FS, WORKING_FILE))),
+    };
   }
 
   // The findings of zolmet check, in its order: { line, column (from 1;

@@ -1,7 +1,7 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
 // DC or AC run of a description in the module's memory file system, its
-// drawing, or its check, with every message box handed to the page as it
-// is shown.
+// drawing, its working (or all three from one run), or its check, with
+// every message box handed to the page as it is shown.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -42,6 +42,21 @@ void present_to_page(const void*, const char* text, const char* title, unsigned)
                 zolmet::problem_name(tag.code), zolmet::box_text_for_display(element).c_str());
 }
 
+// The drawing of the circuit just read or run (mode 0) or with its results
+// (1 DC, 2 AC at freq), written to file_out; false when it could not be.
+bool drawing_to_file(const char* file_out, int mode, double freq, const char* name, int columns, int rows) {
+    zolmet::drawing_options options;
+    options.circuit_name = name;
+    options.results = mode != 0;
+    options.freq = freq;
+    options.columns = columns;
+    options.rows = rows;
+    FILE* fp = std::fopen(file_out, "w");
+    if (fp == nullptr) return false;
+    int failed = zolmet::drawing_write(fp, options);
+    return std::fclose(fp) == 0 && !failed;
+}
+
 }  // namespace
 
 // Each run reads the description file_in and writes the report file
@@ -71,16 +86,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_draw(const char* file_in, const char*
     int status = mode == 0   ? zolmet::circuit_read(file_in)
                  : mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
                              : zolmet::AC_analyze_circuit(file_in, report_file, freq);
-    zolmet::drawing_options options;
-    options.circuit_name = name;
-    options.results = mode != 0;
-    options.freq = freq;
-    options.columns = columns;
-    options.rows = rows;
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    int failed = zolmet::drawing_write(fp, options);
-    return (std::fclose(fp) != 0 || failed) ? 1 : status;
+    return drawing_to_file(file_out, mode, freq, name, columns, rows) ? status : 1;
 }
 
 // The findings of zolmet check on file_in, for a DC run (ac 0) or an AC run
@@ -155,6 +161,28 @@ nlohmann::ordered_json thevenin_of(const zolmet::working& w, const char* a, cons
     return nlohmann::ordered_json::parse(zolmet::thevenin_json(w, q, ta, tb));
 }
 
+// The working of the run just made (whose status it was) as JSON: { "status",
+// "ac", "stage", "systems", "power" } as --json gives them, "superpose" as
+// zolmet superpose --json (null before the node voltages), and "thevenin"
+// between the terminals a and b as zolmet thevenin --json, or { "error" }
+// (null when a is empty).
+std::string working_text(int status, const char* a, const char* b) {
+    using nlohmann::ordered_json;
+    zolmet::working w = zolmet::working_of_last_run(false);
+    bool solved = w.stage >= zolmet::STAGE_NODE_ANALYSIS;
+    ordered_json out = {{"status", status},
+                        {"ac", w.ac},
+                        {"stage", w.stage},
+                        {"systems", zolmet::systems_json(w)},
+                        {"power", zolmet::power_json(w)},
+                        {"superpose", solved ? ordered_json::parse(zolmet::superpose_json(w, zolmet::contributions_of(w)))
+                                             : ordered_json(nullptr)},
+                        {"thevenin", a[0] == '\0' ? ordered_json(nullptr)
+                                     : solved    ? thevenin_of(w, a, b)
+                                                 : ordered_json{{"error", "the run ended before the node voltages"}}}};
+    return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 // The sweep of zolmet sweep on file_in: points frequencies from `from` to
@@ -203,7 +231,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_sweep(const char* file_in, const char
     bool ended_early = false;
     for (double f : freq) {
         zolmet::sweep_point point =
-            zolmet::sweep_point_solve(wanted, f, [&](double at) { return solver.solve(at); });
+            zolmet::sweep_point_solve(wanted, f, [&](double at) { return solver.solve(at); },
+                                      [&] { return solver.laws_finite(); });
         zolmet::sweep_plot_add(&plot, point);
         csv += zolmet::sweep_csv_row(point);
         if (point.reached != zolmet::STAGE_MESH_ANALYSIS) {
@@ -218,34 +247,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_sweep(const char* file_in, const char
 
 // The working of a DC run (mode 1) or an AC run at freq (mode 2) of
 // file_in, its report in the scratch file report_file, written to file_out
-// as JSON: { "status", "ac", "stage", "systems", "power" } as --json gives
-// them, "superpose" as zolmet superpose --json (null before the node
-// voltages), and "thevenin" between the terminals a and b as zolmet
-// thevenin --json, or { "error" } (null when a is empty). Returns the run's
-// status (0 complete, 1 ended early), or 1 when the file could not be written.
+// as working_text gives it. Returns the run's status (0 complete, 1 ended
+// early), or 1 when the file could not be written.
 extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const char* file_out, const char* report_file,
                                                    int mode, double freq, const char* a, const char* b) {
-    using nlohmann::ordered_json;
     zolmet::set_box_presenter(present_to_page);
     int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
                            : zolmet::AC_analyze_circuit(file_in, report_file, freq);
-    zolmet::working w = zolmet::working_of_last_run(false);
-    bool solved = w.stage >= zolmet::STAGE_NODE_ANALYSIS;
-    ordered_json out = {{"status", status},
-                        {"ac", w.ac},
-                        {"stage", w.stage},
-                        {"systems", zolmet::systems_json(w)},
-                        {"power", zolmet::power_json(w)},
-                        {"superpose", solved ? ordered_json::parse(zolmet::superpose_json(w, zolmet::contributions_of(w)))
-                                             : ordered_json(nullptr)},
-                        {"thevenin", a[0] == '\0' ? ordered_json(nullptr)
-                                     : solved    ? thevenin_of(w, a, b)
-                                                 : ordered_json{{"error", "the run ended before the node voltages"}}}};
-    std::string text = out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    FILE* fp = std::fopen(file_out, "w");
-    if (fp == nullptr) return 1;
-    bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    return (std::fclose(fp) != 0 || !written) ? 1 : status;
+    return text_write(file_out, working_text(status, a, b)) ? status : 1;
+}
+
+// One click on Run: a DC run (mode 1) or an AC run at freq (mode 2) of
+// file_in, the analysis done once for its report (report_file), its drawing
+// with the results (file_out, as zolmet_draw) and its working
+// (working_file, as zolmet_working without an equivalent). Returns the
+// run's status, or 1 when a file could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_run(const char* file_in, const char* file_out, const char* report_file,
+                                               const char* working_file, int mode, double freq, const char* name,
+                                               int columns, int rows) {
+    zolmet::set_box_presenter(present_to_page);
+    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
+                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
+    bool drawn = drawing_to_file(file_out, mode, freq, name, columns, rows);
+    bool worked = text_write(working_file, working_text(status, "", ""));
+    return drawn && worked ? status : 1;
 }
 
 // The reader's rules as JSON, for the page to hold its own model to: each

@@ -28,7 +28,9 @@ import { share_link, shared_circuit } from './share.js';
 import { sweep_attach } from './sweep.js';
 import { working_attach, working_links_render, working_render } from './working.js';
 
-const GRID_DEFAULT = 9;
+// A new circuit's grid: room to build a first circuit, small enough that its
+// labels stay readable on a desktop and on a phone (it grows as it is used).
+const GRID_DEFAULT = 5;
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
 const $ = (id) => document.getElementById(id);
 
@@ -186,9 +188,12 @@ async function run(mode) {
       return;
     }
   }
-  const result = await zolmet.drawn(s.text, { mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows });
+  // The report, the drawing and the working from one run of the analysis.
+  const result = await zolmet.drawn(s.text, {
+    mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows, working: true,
+  });
   const readings = run_readings(result.report);
-  const working = await zolmet.working(s.text, { mode, freq: freq ?? 0 });
+  const { working } = result;
   store.update({
     run: { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings, working },
     pinned: [],
@@ -737,6 +742,11 @@ document.addEventListener('keydown', (event) => {
     return;
   }
   if (in_field || modifier || event.altKey || $('message').open) return;
+  // Escape from a tool button as from the drawing (which has taken it already).
+  if (event.key === 'Escape') {
+    if (!event.defaultPrevented) escape_step();
+    return;
+  }
   const key = event.key.toUpperCase();
   if (key in KINDS) tool_choose(key);
   else if (key === 'S') tool_choose('select');

@@ -280,6 +280,33 @@ test('a circuit without ground: a problem of the whole description, and the stat
   await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('1 problem'));
 });
 
+test('what check finds in the values and the wiring is a problem on its line and on its element', async () => {
+  await by('circuit-text').fill(['E1 1,2 1,1 10', 'R1 1,2 2,2 4,7', 'R2 2,2 2,1 470ohm', 'R3 2,2 3,2 abc',
+    'R4 3,2 3,1 -5', 'L1 3,1 2,1 0', 'C1 2,2 2,1 -1e-6', 'W1 2,1 1,1', 'R5 3,2 4,3 100', 'G1 1,1', ''].join('\n'));
+  await by('problems').locator('li[data-line="9"]').waitFor();
+  const shown = await by('problems').locator('li').evaluateAll((items) => items.map((li) => [
+    li.dataset.line, li.dataset.severity, li.textContent]));
+  // [line, severity, words of the message, the element marked on the drawing]
+  const expected = [
+    ['2', 'warning', /R1: value 4,7 is read as 4: .*for 4\.7 write 4\.7/, 'R1'],
+    ['3', 'warning', /R2: value 470ohm is read as 470: units are not part of the value/, 'R2'],
+    ['4', 'error', /R3 divides by zero or overflows/, 'R3'],
+    ['4', 'warning', /R3: value abc is not a number: it is read as 0/, 'R3'],
+    ['5', 'warning', /R4: value -5 is negative: a resistor has a positive value/, 'R4'],
+    ['6', 'warning', /L1: value 0 is zero: an inductor of 0 henries/, 'L1'],
+    ['7', 'warning', /C1: value -1e-6 is negative: a capacitor has a positive value/, 'C1'],
+    ['9', 'warning', /R5 ends at 4,3, which no other element touches/, 'R5'],
+  ];
+  for (const [line, severity, words, element] of expected) {
+    assert.ok(shown.some(([l, sev, text]) => l === line && sev === severity && words.test(text)), `${words} on line ${line}`);
+    const g = page.locator(`[data-testid="drawing"] g.element[data-element="${element}"]`);
+    assert.equal(await g.getAttribute('data-problem'), severity === 'error' || element === 'R3' ? 'error' : 'warning', element);
+    assert.match(await g.locator(':scope > title').textContent(), words);
+  }
+  assert.equal(await page.locator('[data-testid="drawing"] g.element[data-element="E1"]').getAttribute('data-problem'), null);
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-value-problems.png') });
+});
+
 test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the readout of the selected element', async () => {
   const rc = 'E1 1,2 1,1 10\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\nV1 2,2 2,1\nG1 1,1\n';
   await by('circuit-text').fill(rc);
@@ -430,6 +457,76 @@ test('on a phone the drawing with its results comes into view after a run', asyn
   assert.equal(await by('problems').locator('li').count(), 2, 'they are still listed, as DC only');
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-phone-rc-ac.png') });
   await page.setViewportSize({ width: 1280, height: 800 });
+});
+
+// The page's own mutations while one click on Run is answered: the drawings
+// put in place and the reports rendered (each from its first panel).
+async function run_clicked(on, id) {
+  await on.evaluate(() => {
+    window.run_seen = { drawings: 0, reports: 0 };
+    window.run_watch = new MutationObserver((records) => {
+      for (const r of records) {
+        if (r.target.id === 'drawing' && [...r.addedNodes].some((n) => n.nodeName === 'svg')) window.run_seen.drawings++;
+        if (r.target.id === 'report' && r.addedNodes.length && r.previousSibling === null) window.run_seen.reports++;
+      }
+    });
+    for (const id of ['drawing', 'report']) window.run_watch.observe(document.getElementById(id), { childList: true });
+  });
+  await on.getByTestId(id).click();
+  await on.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
+  await on.waitForTimeout(200);  // time for a second run, were there one
+  return on.evaluate(() => {
+    window.run_watch.disconnect();
+    return window.run_seen;
+  });
+}
+
+test('a student from an empty page at 1280 x 800 and 390 x 844: the divider with 10k typed in the editor, run once, in view', async () => {
+  for (const [width, height] of [[1280, 800], [390, 844]]) {
+    const context = await studio.browser.newContext({ viewport: { width, height } });
+    const fresh = await studio_page(context, origin, { page_errors, outside_requests });
+    const on = (id) => fresh.getByTestId(id);
+    assert.match(await fresh.locator('#grid-extent').textContent(), /^5 × 5 grid$/, 'a first circuit has a small grid');
+    const click = async (name) => {
+      const target = fresh.locator(`[data-testid="drawing"] [data-point="${name}"]`).first();
+      await target.scrollIntoViewIfNeeded();
+      const box = await target.boundingBox();
+      await fresh.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    for (const [kind, a, b, value] of [['E', '1,2', '1,1', '10'], ['R', '1,2', '2,2', '10k'], ['R', '2,2', '2,1', '10 kΩ'],
+      ['W', '2,1', '1,1'], ['G', '1,1']]) {
+      await on(`kind-${kind}`).click();
+      await click(a);
+      if (b) await click(b);
+      if (value) {
+        await on('element-value').fill(value);
+        await on('element-value').press('Enter');
+      }
+    }
+    assert.equal(await on('circuit-text').inputValue(), 'E1 1,2 1,1 10\nR1 1,2 2,2 10000\nR2 2,2 2,1 10000\nW1 2,1 1,1\nG1 1,1\n');
+    await fresh.evaluate(() => window.scrollTo(0, 0));
+    assert.deepEqual(await run_clicked(fresh, 'run-dc'), { drawings: 1, reports: 1 }, 'one click, one run');
+    assert.equal(await fresh.locator('[data-testid="drawing"] [data-terminal="2,2"]').getAttribute('data-voltage'), '+5.000000e+00');
+    assert.equal(await on('status').textContent(), 'DC: the report is complete.');
+    // The circuit with its results is in the window, its labels readable.
+    for (const name of ['E1', 'R1', 'R2', 'W1', 'G1']) {
+      const box = await fresh.locator(`[data-testid="drawing"] g.element[data-element="${name}"]`).boundingBox();
+      assert.ok(box.y >= 0 && box.y + box.height <= height && box.x >= 0 && box.x + box.width <= width,
+                `${width}: ${name} at ${box.x},${box.y} (${box.width} x ${box.height}) is in view`);
+    }
+    const label_px = await fresh.locator('[data-testid="drawing"] svg').evaluate((svg) =>
+      Number(getComputedStyle(svg.querySelector('g.element text')).fontSize.replace('px', '')) * svg.getScreenCTM().a);
+    if (width === 1280) assert.ok(label_px >= 11, `labels are ${label_px} px high`);
+    await fresh.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-student-divider-${width}.png`) });
+    assert.deepEqual(await run_clicked(fresh, 'run-dc'), { drawings: 1, reports: 1 }, 'a second click, a second run');
+
+    // Escape from a kind's button (the focus off the drawing) as from the drawing.
+    await on('kind-R').click();
+    for (let i = 0; i < 2; i++) await fresh.keyboard.press('Escape');  // the selection (G1), the kind
+    assert.equal(await on('kind-select').getAttribute('aria-pressed'), 'true');
+    assert.match(await on('status').textContent(), /^Choose a kind, then click two grid points/);
+    await context.close();
+  }
 });
 
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {

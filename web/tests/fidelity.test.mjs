@@ -1,7 +1,8 @@
 // Every golden report of the suite through the WebAssembly module, in node:
 // the report (or the sections the golden file holds) byte for byte as the
 // native tool writes it, the same boxes in the same order, status 1 exactly
-// when the report ends early; the same from a run drawn with its results.
+// when the report ends early; the same from a run drawn with its results,
+// and from one run that gives the report, the drawing and the working.
 //   ZOLMET_STUDIO    the built studio folder (build-web/web)
 //   ZOLMET_TEST_DIR  the suite's tests/ folder
 import { test } from 'node:test';
@@ -69,9 +70,15 @@ for (const c of cases) {
     assert.equal(run.report, new TextDecoder().decode(c.expected));
     assert.equal(run.status, expected.includes('*** KIRCHHOFF VOLTAGE LAWS') ? 0 : 1);
     // The page's run, with its drawing from the same analysis, reports the same.
-    const drawn = await z.drawn(description, { mode: c.freq === null ? 'dc' : 'ac', freq: c.freq ?? 0 });
+    const mode = c.freq === null ? 'dc' : 'ac';
+    const drawn = await z.drawn(description, { mode, freq: c.freq ?? 0 });
     assert.deepEqual([drawn.reportBytes, drawn.boxes, drawn.status], [run.reportBytes, run.boxes, run.status]);
     assert.match(drawn.svg, /<svg /);
+    // A click on Run: the report, the drawing and the working from one run.
+    const clicked = await z.drawn(description, { mode, freq: c.freq ?? 0, working: true });
+    assert.deepEqual([clicked.reportBytes, clicked.boxes, clicked.status, clicked.svg],
+                     [run.reportBytes, run.boxes, run.status, drawn.svg]);
+    assert.deepEqual(clicked.working, await z.working(description, { mode, freq: c.freq ?? 0 }));
   });
 }
 
