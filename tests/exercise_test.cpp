@@ -194,6 +194,28 @@ TEST(exercise, the_default_set_stays_the_same) {
     EXPECT_FALSE(fs::exists(dir + "/04.cir"));
 }
 
+// A set never replaces a description in its folder without --force: the
+// teacher's own 02.cir stays, and nothing of the set is written.
+TEST(exercise, a_description_in_the_folder_is_kept_without_force) {
+    std::string dir = scratch_dir();
+    fs::create_directories(dir + "/set");
+    file_write(dir + "/set/02.cir", "R1 1,1 1,2 5\n");
+    tool_run refused = run_tool({"exercise", "--count", "3", "-o", "set"}, dir);
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ("zolmet exercise: DIR set/02.cir ends in .cir and exists: not overwritten (give --force to overwrite it)\n",
+              refused.err);
+    EXPECT_EQ("R1 1,1 1,2 5\n", file_read(dir + "/set/02.cir"));
+    EXPECT_FALSE(fs::exists(dir + "/set/01.cir"));
+    // The same set again into its own folder wants --force too; with it, the
+    // same bytes.
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--count", "3", "-o", "set", "--force"}, dir).status);
+    std::string first = file_read(dir + "/set/02.cir");
+    EXPECT_EQ(2, run_tool({"exercise", "--count", "3", "-o", "set"}, dir).status);
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--count", "3", "-o", "set", "--force"}, dir).status);
+    EXPECT_EQ(first, file_read(dir + "/set/02.cir"));
+    EXPECT_NE("R1 1,1 1,2 5\n", first);
+}
+
 TEST(exercise, usage_errors_exit_2_and_write_nothing) {
     const std::vector<std::vector<std::string>> cases = {
         {"exercise"},
