@@ -145,6 +145,14 @@ test('at a phone width the tables scroll within the panel, not the page', async 
   await page.setViewportSize({ width: 375, height: 800 });
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
   assert.ok(overflow <= 0, `the page is ${overflow}px wider than the window`);
+  // The Thevenin card's values go under their names, each with the width to itself.
+  const card = page.getByTestId('thevenin');
+  await card.getByTestId('thevenin-a').selectOption('2,2');
+  await card.getByTestId('thevenin-go').click();
+  const [name, value] = await card.locator('dd.impedance').evaluate((dd) =>
+    [dd.previousElementSibling, dd].map((e) => e.getBoundingClientRect().toJSON()));
+  assert.ok(value.top >= name.bottom - 1, 'the value is under its name');
+  assert.ok(value.width > 300, `the value is ${value.width}px wide`);
   await working().scrollIntoViewIfNeeded();
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'working-375.png'), fullPage: true });
   assert.deepEqual(page_errors, []);
