@@ -12,15 +12,20 @@
 #   BEFORE=path/to/older/zolmet bench/compare.sh
 #                                    also times an earlier build, in the
 #                                    same run, as a column of its own
-# Needs hyperfine, ngspice, gnucap (Debian packages) and python3. Every
-# program writes its results to standard output, which hyperfine discards.
+#   ONLY=sweep bench/compare.sh      times the sweeps alone (no gnucap)
+# Needs hyperfine, ngspice, gnucap (Debian packages; gnucap not for
+# ONLY=sweep) and python3. Every program writes its results to standard
+# output, which hyperfine discards.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 spice="$root/bench/spice"
 runs="${RUNS:-300}"
 rounds="${ROUNDS:-5}"
 freq=1000  # the frequency of the .ac netlists (bench/spice/generate.py)
-for tool in hyperfine ngspice gnucap python3; do
+only="${ONLY:-}"
+needed="hyperfine ngspice python3"
+[ "$only" = sweep ] || needed="$needed gnucap"
+for tool in $needed; do
   command -v "$tool" > /dev/null || { echo "compare.sh needs $tool" >&2; exit 2; }
 done
 
@@ -37,6 +42,7 @@ true_bin="$(command -v true)"
 # name|command, one per line; the names are read back by the summary.
 commands=("floor|$true_bin")
 for c in small capacity; do
+  [ "$only" = sweep ] && break
   commands+=(
     "$c dc zolmet|$zolmet dc $spice/$c.cir -"
     "$c dc ngspice|ngspice -b $spice/$c.op.sp"
@@ -82,12 +88,12 @@ for path in sys.argv[1:]:
         times.setdefault(r["command"], []).extend(r["times"])
 median = {command: statistics.median(t) for command, t in times.items()}
 floor = median["floor"]
-before = "small dc before" in median
+before = "small sweep before" in median
 print(f"bare process start (true): {floor * 1e3:.3f} ms")
 print(f"{'circuit':9} {'run':3} {'zolmet':>9} {'ngspice':>9} {'gnucap':>9}"
       + (f" {'before':>9}" if before else "")
       + f"  {'x true':>6} {'x ngspice':>9} {'x gnucap':>8}" + (f" {'x before':>8}" if before else ""))
-for c in ("small", "capacity"):
+for c in ("small", "capacity") if "small dc zolmet" in median else ():
     for run in ("dc", "ac"):
         tools = ("zolmet", "ngspice", "gnucap") + (("before",) if before else ())
         t = [median[f"{c} {run} {tool}"] for tool in tools]

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<option_spec> exercise_options = {
-    {"-o", "DIR", "the folder of the exercises (made when missing;\nfiles of the same names are replaced)", true},
+    {"-o", "DIR", "the folder of the exercises (made when missing;\nfiles of the same names are replaced, but an\nNN.cir only with --force)", true},
     {"--seed", "N", "the same N (1 by default) gives the same files"},
     {"--count", "K", "K exercises (10 by default, at most 99)"},
     {"--level", "1|2|3",
@@ -35,6 +35,7 @@ const std::vector<option_spec> exercise_options = {
      "bridge (node or mesh analysis), 3 R, L and C\n"
      "at FREQ hertz"},
     {"--ac", "FREQ", "the frequency of level 3 (1000 by default;\nwithout --level it means level 3)"},
+    force_option,
 };
 
 // Draws for one exercise before the set is given up: a sound circuit is
@@ -161,11 +162,31 @@ bool exercise_make(const set_request& request, exercise_random& random, std::set
            file_write(base + ".solution.svg", pages->solution);
 }
 
+// False, after the message every output of the tool gives, when the set
+// would replace a description already in the folder: most likely the
+// teacher's own circuit, or a set that was handed out.
+bool descriptions_free(const set_request& request, bool force) {
+    if (force) return true;
+    for (int k = 1; k <= request.count; k++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%02d.cir", k);
+        std::string cir = request.folder + name;
+        std::error_code error;
+        if (!fs::exists(fs::path(cir), error)) continue;
+        std::fprintf(stderr,
+                     "zolmet exercise: DIR %s ends in .cir and exists: not overwritten (give --force to overwrite it)\n",
+                     cir.c_str());
+        return false;
+    }
+    return true;
+}
+
 int exercise_run(int argc, char** argv) {
     parsed_args args;
     set_request request;
     if (!args_parse(argc, argv, exercise_options, &args) || !request_parse(args, &request))
         return usage_error(argv[0]);
+    if (!descriptions_free(request, args.has("--force"))) return EXIT_USAGE;
     std::error_code error;
     fs::create_directories(fs::path(request.folder), error);
     if (!fs::is_directory(fs::path(request.folder))) {

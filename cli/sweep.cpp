@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,11 @@ int sweep_run(int argc, char** argv) {
     progress_line progress(!s.quiet);
     bool ended_early = false;
     sweep_solver solver;
+    std::function<run_stage(double)> solve = [&](double f) { return solver.solve(f); };
+    std::function<bool()> laws_finite = [&] { return solver.laws_finite(); };
     for (int k = 0; k < s.points; k++) {
         sweep_point point = s.exact ? sweep_point_solve(s.probes, freq[k])
-                                    : sweep_point_solve(s.probes, freq[k], [&](double f) { return solver.solve(f); });
+                                    : sweep_point_solve(s.probes, freq[k], solve, laws_finite);
         sweep_plot_add(&plot, point);
         if (point.reached != STAGE_MESH_ANALYSIS) {
             ended_early = true;

@@ -148,10 +148,11 @@ void bridge(builder& b) {
 }
 
 // Level 3: one or two stages of R, L and C, at least one resistor and at
-// least one L or C among them.
+// least one L or C among them; two stages twice as often as one, so that
+// most exercises have two unknown nodes, as level 1's ladders have.
 void rlc_ladder(builder& b) {
     const char kinds[3] = {'R', 'L', 'C'};
-    int stages = 1 + b.random().below(2);
+    int stages = b.random().below(3) == 0 ? 1 : 2;
     std::vector<char> series, shunts;
     for (int k = 0; k < stages; k++) {
         series.push_back(k > 0 && b.random().below(4) == 0 ? 'W' : kinds[b.random().below(3)]);

@@ -324,7 +324,8 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
         sweep_solver solver;
         for (double f : data.freq) {
             sweep_point point = exact ? sweep_point_solve(probes, f)
-                                      : sweep_point_solve(probes, f, [&](double at) { return solver.solve(at); });
+                                      : sweep_point_solve(probes, f, [&](double at) { return solver.solve(at); },
+                                                          [&] { return solver.laws_finite(); });
             sweep_plot_add(&data.plot, point);
             for (const sweep_value& v : point.values)
                 data.values.emplace_back(v.known ? v.re : NAN, v.known ? v.im : NAN);

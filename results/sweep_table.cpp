@@ -63,12 +63,13 @@ sweep_value value_of(phasor v) {
 }  // namespace
 
 sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq,
-                              const std::function<run_stage(double)>& solve) {
+                              const std::function<run_stage(double)>& solve,
+                              const std::function<bool()>& laws_finite) {
     sweep_point point{freq, STAGE_NONE, {}, {}};
     box_collection boxes(false);
     point.reached = solve(freq);
     // An AC run at freq ends where its voltage laws overflow: a gap here too.
-    bool laws_fail = point.reached == STAGE_MESH_ANALYSIS && !AC_sweep_laws_finite();
+    bool laws_fail = point.reached == STAGE_MESH_ANALYSIS && !laws_finite();
     if (laws_fail) point.reached = STAGE_NODE_ANALYSIS;
     for (const sweep_probe& p : probes) {
         phasor v;

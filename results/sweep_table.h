@@ -56,10 +56,13 @@ struct sweep_point {
 };
 
 // The prepared circuit solved at freq by `solve` (AC_sweep_solve, or a
-// solver that leaves what it leaves), with its probes' values; the boxes of
-// the point are kept apart (its problem is the last of them).
+// solver that leaves what it leaves), its voltage laws checked by
+// laws_finite (AC_sweep_laws_finite, or the same on values the solver
+// read once), with its probes' values; the boxes of the point are kept
+// apart (its problem is the last of them).
 sweep_point sweep_point_solve(const std::vector<sweep_probe>& probes, double freq,
-                              const std::function<run_stage(double)>& solve = AC_sweep_solve);
+                              const std::function<run_stage(double)>& solve = AC_sweep_solve,
+                              const std::function<bool()>& laws_finite = [] { return AC_sweep_laws_finite(); });
 
 // The one warning of a point that ended early: its frequency, its problem
 // and the probes it leaves without a value.

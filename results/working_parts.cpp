@@ -87,9 +87,10 @@ std::string document_text(const json& document) {
 
 }  // namespace
 
+// A zero is written 0.0, never -0.0 (a wire's 0 V times its current).
 json cvalue_json(cvalue v, bool ac) {
-    if (!ac) return v.real();
-    return {{"re", v.real()}, {"im", v.imag()}};
+    if (!ac) return v.real() + 0.0;
+    return {{"re", v.real() + 0.0}, {"im", v.imag() + 0.0}};
 }
 
 json systems_json(const working& w) { return {{"node", system_json(w.node, w.ac)}, {"mesh", system_json(w.mesh, w.ac)}}; }

@@ -9,6 +9,19 @@
 
 namespace zolmet {
 
+// A double with its halves of 26 bits (Dekker's split), split once for
+// the many products it takes part in.
+struct split_double {
+    double value = 0, hi = 0, lo = 0;
+
+    static split_double of(double a) {
+        double t = 134217729.0 * a;  // 2^27 + 1
+        double hi = t - (t - a);
+        return {a, hi, a - hi};
+    }
+    split_double negated() const { return {-value, -hi, -lo}; }
+};
+
 struct double_double {
     double hi = 0, lo = 0;
 
@@ -22,13 +35,11 @@ struct double_double {
     }
 
     // a b exactly (Dekker's product through halves of 26 bits).
-    static double_double product_of(double a, double b) {
-        double p = a * b;
-        double a_hi, a_lo, b_hi, b_lo;
-        split(a, &a_hi, &a_lo);
-        split(b, &b_hi, &b_lo);
-        return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
+    static double_double product_of(const split_double& a, const split_double& b) {
+        double p = a.value * b.value;
+        return {p, ((a.hi * b.hi - p) + a.hi * b.lo + a.lo * b.hi) + a.lo * b.lo};
     }
+    static double_double product_of(double a, double b) { return product_of(split_double::of(a), split_double::of(b)); }
 
     void add(double x) {
         double_double s = sum_of(hi, x);
@@ -42,13 +53,6 @@ struct double_double {
     }
 
     void add_product(double a, double b) { add(product_of(a, b)); }
-
-private:
-    static void split(double a, double* hi, double* lo) {
-        double t = 134217729.0 * a;  // 2^27 + 1
-        *hi = t - (t - a);
-        *lo = a - *hi;
-    }
 };
 
 // A sum of products carried as its rounded sum and the sum of the
@@ -64,11 +68,12 @@ struct compensated_sum {
         sum = s.hi;
         error += s.lo;
     }
-    void add_product(double a, double b) {
+    void add_product(const split_double& a, const split_double& b) {
         double_double p = double_double::product_of(a, b);
         add(p.hi);
         error += p.lo;
     }
+    void add_product(double a, double b) { add_product(split_double::of(a), split_double::of(b)); }
 };
 
 // A phasor whose parts are double_double sums.

@@ -77,6 +77,12 @@ sweep_solver::sweep_solver() {
     });
     y.assign(elem_n, phasor{0, 0});
     z.assign(elem_n, phasor{0, 0});  // 0 for the elements without an impedance
+    // A resistor's admittance and impedance are the same at every frequency.
+    for (int e = 0; e < elem_n; e++) {
+        if (elem_kind(e) != 'R') continue;
+        admittance_of('R', value[e], &y[e]);
+        impedance_of('R', value[e], &z[e]);
+    }
     bran_z.resize(bran_n);
     current.resize(bran_n);
     fast = plan_nodes() && plan_balances();
@@ -217,12 +223,14 @@ bool sweep_solver::node_solve_fast() {
     for (int i = 0; i < n; i++) rhs[i] = {0, 0};
     for (const admittance_place& place : places) {
         phasor& ye = y[place.e];
-        admittance_of(elem_kind(place.e), value[place.e], &ye);
+        char kind = elem_kind(place.e);
+        if (kind != 'R') admittance_of(kind, value[place.e], &ye);
         if (!(modulus2(ye) <= large_admittance2)) return false;
         const int signs[4] = {+1, +1, -1, -1};
         for (int s = 0; s < 4; s++)
             if (place.slots[s] >= 0) add_to(nodes.coefficient(place.slots[s]), ye, signs[s]);
         // The source offsets carry their currents to the right-hand side.
+        if (place.offset.Re == 0 && place.offset.Im == 0) continue;
         phasor driven = product(ye, place.offset);
         if (place.first >= 0) add_to(rhs[place.first], driven, -1);
         if (place.second >= 0) add_to(rhs[place.second], driven, +1);
@@ -272,8 +280,11 @@ int sweep_solver::node_solve_exact() {
 // every impedance finite and of a size the mesh system can sum, no mesh
 // and no loop of branches whose impedance is small.
 bool sweep_solver::laws_trusted() {
-    for (int e = 0; e < elem_n; e++)
-        if (impedance_of(elem_kind(e), value[e], &z[e]) && !(modulus2(z[e]) <= large_impedance2)) return false;
+    for (int e = 0; e < elem_n; e++) {
+        char kind = elem_kind(e);
+        bool has_z = kind == 'R' || impedance_of(kind, value[e], &z[e]);
+        if (has_z && !(modulus2(z[e]) <= large_impedance2)) return false;
+    }
     for (int b = 0; b < bran_n; b++) {
         bran_z[b] = {0, 0};
         for_each_bran_elem(b, [&](int e) { bran_z[b] = sum(bran_z[b], z[e]); });

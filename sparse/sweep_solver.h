@@ -14,6 +14,7 @@
 
 #include "analysis/model/tables.h"
 #include "analysis/run/analyze.h"
+#include "analysis/run/sweep.h"
 #include "sparse/double_double.h"
 #include "sparse/sparse_system.h"
 #include "sparse/static_lu.h"
@@ -30,6 +31,9 @@ public:
     // same messages; node_V and bran_I as the report prints them (to the
     // bit where the point is solved as the report solves it).
     run_stage solve(double freq);
+
+    // AC_sweep_laws_finite() on the values the solver read once.
+    bool laws_finite() const { return AC_sweep_laws_finite(value.data()); }
 
     // How many solves so far took the report's own way, for the node
     // system and for the mesh system.

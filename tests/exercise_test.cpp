@@ -61,9 +61,19 @@ TEST(exercise, sound_circuits_give_their_question_and_answers) {
     zolmet::exercise_result ac = zolmet::exercise_solve((dir + "/l.cir").c_str(), true, 1000);
     ASSERT_TRUE(ac.sound) << ac.fault;
     EXPECT_TRUE(has_line(ac.question, "At 1000 Hz, find the phasors of the node voltages V(2,2)"));
+    EXPECT_TRUE(has_line(ac.question, "Each source's voltage is its phasor at 0\u00b0."));
+    EXPECT_FALSE(has_line(dc.question, "Each source's voltage is its phasor at 0\u00b0."));
     EXPECT_TRUE(has_line(ac.answers, "   at 2,2: (V(2,2) \u2212 10.0 V)/(j 515 \u03a9) + V(2,2)/120 \u03a9 = 0"));
     EXPECT_TRUE(has_line(ac.answers, "   V(2,2) = 2.27 V \u2220-76.9\u00b0"));
     EXPECT_TRUE(has_line(ac.answers, "   I(L1) = 18.9 mA \u2220-76.9\u00b0 from 1,2 to 2,2"));
+    // The question gives the frequency whole, at any size (the divider of
+    // resistors alone, so that no frequency makes it unsound).
+    for (const auto& [freq, lead] : {std::pair<double, const char*>{1234567, "At 1234567 Hz"}, {1e6, "At 1000000 Hz"},
+                                     {0.5, "At 0.5 Hz"}}) {
+        zolmet::exercise_result at = zolmet::exercise_solve((dir + "/d.cir").c_str(), true, freq);
+        ASSERT_FALSE(at.question.empty()) << at.fault;
+        EXPECT_EQ(0u, at.question[0].find(std::string(lead) + ", find the phasors")) << at.question[0];
+    }
 }
 
 // What a hand calculation would find odd, or the checker or the run.
@@ -190,6 +200,28 @@ TEST(exercise, the_default_set_stays_the_same) {
                                ">   I(R5) = 71.5 \u00b5A from 4,2 to 4,1<"})
         EXPECT_NE(std::string::npos, solution.find(answer)) << answer;
     EXPECT_FALSE(fs::exists(dir + "/04.cir"));
+}
+
+// A set never replaces a description in its folder without --force: the
+// teacher's own 02.cir stays, and nothing of the set is written.
+TEST(exercise, a_description_in_the_folder_is_kept_without_force) {
+    std::string dir = scratch_dir();
+    fs::create_directories(dir + "/set");
+    file_write(dir + "/set/02.cir", "R1 1,1 1,2 5\n");
+    tool_run refused = run_tool({"exercise", "--count", "3", "-o", "set"}, dir);
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ("zolmet exercise: DIR set/02.cir ends in .cir and exists: not overwritten (give --force to overwrite it)\n",
+              refused.err);
+    EXPECT_EQ("R1 1,1 1,2 5\n", file_read(dir + "/set/02.cir"));
+    EXPECT_FALSE(fs::exists(dir + "/set/01.cir"));
+    // The same set again into its own folder wants --force too; with it, the
+    // same bytes.
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--count", "3", "-o", "set", "--force"}, dir).status);
+    std::string first = file_read(dir + "/set/02.cir");
+    EXPECT_EQ(2, run_tool({"exercise", "--count", "3", "-o", "set"}, dir).status);
+    ASSERT_EQ(set_done(), run_tool({"exercise", "--count", "3", "-o", "set", "--force"}, dir).status);
+    EXPECT_EQ(first, file_read(dir + "/set/02.cir"));
+    EXPECT_NE("R1 1,1 1,2 5\n", first);
 }
 
 TEST(exercise, usage_errors_exit_2_and_write_nothing) {

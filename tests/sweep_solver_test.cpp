@@ -50,8 +50,9 @@ std::string printed(double x) {
 double modulus(phasor z) { return std::hypot(z.Re, z.Im); }
 
 // Where the sweep's solve and the report's part, over many solves. Printed
-// values that differ are told apart by how far: within 1e-12 of the value
-// they lie on a rounding boundary of the print; within 1e-9 of the phasor's
+// values that differ are told apart by how far: two zeros of other signs
+// (-0.000000e+00 against +0.000000e+00); within 1e-12 of the value they lie
+// on a rounding boundary of the print; within 1e-9 of the phasor's
 // modulus the digit that differs is below what either solve carries (a
 // small part beside a large one), and so within 1e-9 of the largest value
 // of its kind at that point (a voltage or current that is all but 0); more
@@ -60,7 +61,7 @@ double modulus(phasor z) { return std::hypot(z.Re, z.Im); }
 struct agreement {
     bool wild = false;
     int solves = 0, ended_early = 0, exact_nodes = 0, exact_meshes = 0, values = 0;
-    int boundary = 0, below_phasor = 0, below_largest = 0, noise = 0, verdicts = 0;
+    int zero_sign = 0, boundary = 0, below_phasor = 0, below_largest = 0, noise = 0, verdicts = 0;
     std::vector<std::string> faults;
 
     void fault(const std::string& what) {
@@ -71,7 +72,9 @@ struct agreement {
         values++;
         if (printed(exact) == printed(fast)) return;
         double apart = std::fabs(exact - fast);
-        if (apart <= 1e-12 * std::fabs(exact))
+        if (exact == 0 && fast == 0)
+            zero_sign++;
+        else if (apart <= 1e-12 * std::fabs(exact))
             boundary++;
         else if (apart <= 1e-9 * phasor_scale)
             below_phasor++;
@@ -129,9 +132,10 @@ struct agreement {
         for (const std::string& f : faults) listed += f + "\n";
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults (at most 20 kept):\n" << listed;
         std::printf("%d solves (%d ended early, %d by the report's node elimination), %d values printed; "
-                    "printed otherwise: %d on a rounding boundary, %d within 1e-9 of the phasor, %d within 1e-9 "
-                    "of the largest, %d by the report's noise; %d ended otherwise\n",
-                    solves, ended_early, exact_nodes, values, boundary, below_phasor, below_largest, noise, verdicts);
+                    "printed otherwise: %d zeros of the other sign, %d on a rounding boundary, %d within 1e-9 of "
+                    "the phasor, %d within 1e-9 of the largest, %d by the report's noise; %d ended otherwise\n",
+                    solves, ended_early, exact_nodes, values, zero_sign, boundary, below_phasor, below_largest, noise,
+                    verdicts);
     }
 };
 
@@ -239,6 +243,28 @@ TEST(sweep_solver, capacity_circuit_takes_the_fast_way) {
     found.circuit(ZOLMET_TEST_DIR "/../bench/spice/capacity.cir", freqs);
     EXPECT_EQ(41, found.solves);
     EXPECT_EQ(0, found.exact_nodes + found.exact_meshes);
+    found.expect_none();
+}
+
+// Near the report's pivot limit (a squared modulus of 1e-12, a node's
+// admittance of 1 uS) the report's elimination decides: a divider of two
+// large resistors, and an RC whose capacitor's admittance crosses the limit
+// with the frequency, each a little either side of it and of ten times it,
+// where the sweep's own factorization hands the point to the report's.
+TEST(sweep_solver, says_singular_where_the_report_does_near_its_pivot_limit) {
+    agreement found;
+    std::string path = scratch_dir() + "/limit.cir";
+    for (std::string ohms : {"9.9e4", "1.01e5", "4.9e5", "5.1e5", "9.9e5", "1e6", "1.01e6", "1.99e6", "2e6", "2.01e6",
+                             "1e7"}) {
+        file_write(path, "E1 1,2 1,1 1\nR1 1,2 2,2 " + ohms + "\nR2 2,2 2,1 " + ohms + "\nW1 1,1 2,1\nG1 1,1\n");
+        found.circuit(path, {0, 50, 1e3});
+        // The capacitor's admittance is 1 uS at 159.15 Hz, 10 uS at 1591.5 Hz.
+        file_write(path, "E1 1,2 1,1 1\nR1 1,2 2,2 " + ohms + "\nC1 2,2 2,1 1e-9\nW1 1,1 2,1\nG1 1,1\n");
+        found.circuit(path, {100, 150, 159, 159.2, 170, 1500, 1591, 1592, 1e4});
+    }
+    EXPECT_GE(found.ended_early, 10);
+    EXPECT_LT(found.ended_early, found.solves - 100);
+    EXPECT_GT(found.exact_nodes, 50);
     found.expect_none();
 }
 

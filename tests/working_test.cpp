@@ -457,6 +457,25 @@ TEST(Explain, FilesAndUsage) {
     EXPECT_EQ(file_read(working_dir + "/divider.cir"), file_read(dir + "/divider.cir"));
 }
 
+// The working's zeros are written 0.0, not -0.0: a wire's power (0 V times
+// its current) and the imaginary parts of DC-like AC terms.
+TEST(Explain, WorkingJsonZerosAreUnsigned) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"dc", "two_sources.cir", "report.txt", "--json", "-"},
+        {"ac", "rc.cir", "report.txt", "100", "--json", "-"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        std::string dir = scratch_dir();
+        file_write(dir + "/" + args[1], file_read(working_dir + "/" + args[1]));
+        tool_run run = run_tool(args, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::size_t working = run.out.find("\"systems\"");
+        ASSERT_NE(working, std::string::npos);
+        EXPECT_FALSE(std::regex_search(run.out.substr(working), std::regex("-0\\.0($|[^0-9])", std::regex::multiline)))
+            << args[0];
+    }
+}
+
 // Terminals the equivalent cannot be taken between, and usage errors: the
 // status and the first line of standard error.
 TEST(Thevenin, RefusedTerminalsAndUsage) {

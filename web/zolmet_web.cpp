@@ -231,7 +231,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_sweep(const char* file_in, const char
     bool ended_early = false;
     for (double f : freq) {
         zolmet::sweep_point point =
-            zolmet::sweep_point_solve(wanted, f, [&](double at) { return solver.solve(at); });
+            zolmet::sweep_point_solve(wanted, f, [&](double at) { return solver.solve(at); },
+                                      [&] { return solver.laws_finite(); });
         zolmet::sweep_plot_add(&plot, point);
         csv += zolmet::sweep_csv_row(point);
         if (point.reached != zolmet::STAGE_MESH_ANALYSIS) {

@@ -69,11 +69,11 @@ bool walk_trace(int e, const int* bran_mark, kvl_walk& w, int* start) {
     return true;
 }
 
-// The AC voltage of R, C or L element e1 as the law lists it, its branch
-// b1's current taken along dir, in the order of the report's arithmetic.
-phasor law_term(int e1, int b1, int dir) {
+// The AC voltage of R, C or L element e1 of value val as the law lists it,
+// its branch b1's current taken along dir, in the order of the report's
+// arithmetic.
+phasor law_term(int e1, double val, int b1, int dir) {
     phasor I = bran_I[b1];
-    double val = value_of(elem_value[e1]);
     switch (elem_kind(e1)) {
     case 'R': return {dir * val * I.Re, dir * val * I.Im};
     case 'C': return {dir * I.Im / val / omega, -dir * I.Re / val / omega};
@@ -94,7 +94,7 @@ bool terms_append(int e1, int b1, int dir, int s, text_buffer* eq, text_buffer* 
         return true;
     }
     if (k == 'R' || k == 'C' || k == 'L') {
-        phasor v = law_term(e1, b1, dir);
+        phasor v = law_term(e1, value_of(elem_value[e1]), b1, dir);
         double re = v.Re, im = v.Im;
         if (!std::isfinite(re) || !std::isfinite(im)) return false;
         print(eq, term_sign(dir), 'V', name);
@@ -138,12 +138,13 @@ int loop_fprint(report_stream* fp, const kvl_walk& w, int t) {
 
 }  // namespace
 
-int KVL_overflow_element() {
+int KVL_overflow_element(const double* values) {
     if (anal != ANAL_AC) return -1;
     for (int e = 0; e < elem_n; e++) {
         char k = elem_kind(e);
         if (k != 'R' && k != 'C' && k != 'L') continue;
-        phasor v = law_term(e, elem_bran[e], +1);  // the sign of dir changes no finiteness
+        double val = values != nullptr ? values[e] : value_of(elem_value[e]);
+        phasor v = law_term(e, val, elem_bran[e], +1);  // the sign of dir changes no finiteness
         if (!std::isfinite(v.Re) || !std::isfinite(v.Im)) return e;
     }
     return -1;

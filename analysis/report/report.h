@@ -17,8 +17,9 @@ void KCL_fprint(report_stream* fp);     // current law at each terminal where br
 int KVL_fprint(report_stream* fp);
 // The first R, C or L element whose voltage as that law lists it is not
 // finite in an AC run (the element KVL_fprint would refuse), -1 for none;
-// nothing is written or shown.
-int KVL_overflow_element();
+// nothing is written or shown. values, when given, holds each element's
+// value as value_of reads it, so that a sweep reads its texts once.
+int KVL_overflow_element(const double* values = nullptr);
 
 // Orientation code of element e on the grid: 0 x grows, 1 y falls, 2 x
 // falls, 3 y grows, from its first terminal to its second.

@@ -65,10 +65,10 @@ run_stage AC_sweep_solve(double freq) {
     return reached;
 }
 
-bool AC_sweep_laws_finite() {
+bool AC_sweep_laws_finite(const double* values) {
     bool finite = true;
     run_alone([&] {
-        int e = KVL_overflow_element();
+        int e = KVL_overflow_element(values);
         if (e >= 0) finite = value_refused(e) == 0;
     });
     return finite;

@@ -30,8 +30,9 @@ run_stage AC_sweep_solve(double freq);
 // its voltage laws is finite, as an AC run at that frequency needs to end
 // well; false after the run's own message ("X divides by zero or
 // overflows ...") when one is not, which makes the point a gap as the AC
-// run would end there.
-bool AC_sweep_laws_finite();
+// run would end there. values, when given, holds each element's value as
+// read once (value_of of its text).
+bool AC_sweep_laws_finite(const double* values = nullptr);
 
 enum probe_kind {
     PROBE_TERMINAL_VOLTAGE,  // v(x,y): the voltage of the terminal's node

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sheets of an exercise set as a teacher prints them: sheet.pdf and
 # solutions.pdf of four exercises of each level, one A4 page each, every
-# font embedded, rendered by pdftoppm into OUT to be looked at; the first
+# font embedded, rendered by pdftoppm into OUT to be looked at; every
 # circuit's NN.tex compiled by pdflatex inside an exam (when TeX is
 # installed; always in CI). Skipped (77) without poppler-utils or the PDF
 # writer, except in CI.
@@ -31,14 +31,19 @@ for level in 1 2 3; do
     fi
     pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}" || { echo "FAILED: $pdf does not render"; failed=1; }
   done
-  # The first circuit in a LaTeX exam, as a teacher would drop it in.
+  # Every circuit in a LaTeX exam, as a teacher would drop it in.
   if command -v pdflatex >/dev/null && kpsewhich circuitikz.sty >/dev/null; then
-    printf '\\documentclass{article}\n\\usepackage{circuitikz}\n\\begin{document}\nExercise 1:\n\n\\input{01.tex}\n\\end{document}\n' \
-      > "$set_dir/exam.tex"
+    {
+      printf '\\documentclass{article}\n\\usepackage{circuitikz}\n\\begin{document}\n'
+      for k in 1 2 3 4; do printf 'Exercise %d:\n\n\\input{0%d.tex}\n\n' "$k" "$k"; done
+      printf '\\end{document}\n'
+    } > "$set_dir/exam.tex"
     if ! (cd "$set_dir" && pdflatex -interaction=nonstopmode -halt-on-error exam.tex >/dev/null 2>&1); then
-      echo "FAILED: $set_dir/01.tex does not compile in an exam"; failed=1
+      echo "FAILED: the circuits of $set_dir do not compile in an exam"; failed=1
+    elif grep -q 'Missing character' "$set_dir/exam.log"; then
+      echo "FAILED: the circuits of $set_dir have characters the fonts lack"; failed=1
     else
-      pdftoppm -png -r 60 -singlefile "$set_dir/exam.pdf" "$set_dir/exam"
+      pdftoppm -png -r 60 "$set_dir/exam.pdf" "$set_dir/exam"
     fi
   elif [ "${CI:-}" = true ]; then
     echo "FAILED: pdflatex or circuitikz is missing in CI"; failed=1

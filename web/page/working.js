@@ -293,11 +293,27 @@ export function working_render(container, w, actions) {
     text: 'Each coefficient is the sum of its terms, one per element; point at one to light its elements on the drawing.',
   }));
   container.append(system_table(node, 'Modified node analysis: one row per equation, one column per unknown', true, 'node-system'));
+  if (!node.solution) {
+    container.append(unsolved_note(node, true, 'there is no working past it'));
+    return;
+  }
   if (mesh) container.append(system_table(mesh, 'Mesh analysis: one row per mesh', false, 'mesh-system'));
   else container.append(element_of('p', { text: 'The run ended before the mesh analysis.' }));
+  if (mesh && !mesh.solution) container.append(unsolved_note(mesh, false, 'there are no branch currents, laws or powers'));
   if (w.power) container.append(power_table(w.power, w.ac));
   if (w.superpose) container.append(thevenin_card(w, actions), superpose_card(w, actions));
   tab_stop(container);
+}
+
+// Where the run ended: the system it could not solve, and its rows that
+// are all 0 (no element gives them a coefficient), as zolmet explain says.
+function unsolved_note(system, node, missing) {
+  const empty = system.rows.flatMap((row, i) => (row.coefficients.length ? [] : [row_title(system.unknowns[i], node)]));
+  const rows = empty.length ? ` (every coefficient of ${empty.join(', ')} is 0)` : '';
+  return element_of('p', {
+    className: 'unsolved',
+    text: `The run ended here: this system cannot be solved${rows}, so ${missing}.`,
+  });
 }
 
 // Pointing at the panel: the keys of what is under the pointer or has the

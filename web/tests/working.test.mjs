@@ -145,7 +145,34 @@ test('at a phone width the tables scroll within the panel, not the page', async 
   await page.setViewportSize({ width: 375, height: 800 });
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
   assert.ok(overflow <= 0, `the page is ${overflow}px wider than the window`);
+  // The Thevenin card's values go under their names, each with the width to itself.
+  const card = page.getByTestId('thevenin');
+  await card.getByTestId('thevenin-a').selectOption('2,2');
+  await card.getByTestId('thevenin-go').click();
+  const [name, value] = await card.locator('dd.impedance').evaluate((dd) =>
+    [dd.previousElementSibling, dd].map((e) => e.getBoundingClientRect().toJSON()));
+  assert.ok(value.top >= name.bottom - 1, 'the value is under its name');
+  assert.ok(value.width > 300, `the value is ${value.width}px wide`);
   await working().scrollIntoViewIfNeeded();
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'working-375.png'), fullPage: true });
+  assert.deepEqual(page_errors, []);
+});
+
+test('a run that ends in a system it cannot solve shows that system and says where it stopped', async () => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  // In DC the loop of W1 and L1 has no impedance: mesh 2's row is all 0.
+  await page.getByTestId('circuit-text').fill(['E1 1,2 1,1 10', 'R1 1,2 1,1 10', 'W1 2,2 1,1', 'L1 2,2 1,1 1', 'G1 1,1', ''].join('\n'));
+  await page.getByTestId('run-dc').click();
+  await page.getByTestId('mesh-system').locator('tbody th', { hasText: 'mesh 2' }).waitFor();
+  assert.equal(await working().locator('.unsolved').textContent(),
+    'The run ended here: this system cannot be solved (every coefficient of mesh 2 is 0), so there are no branch currents, laws or powers.');
+  assert.equal(await page.getByTestId('power').count(), 0);
+  await working().screenshot({ path: join(env.ZOLMET_SHOTS, 'working-ended.png') });
+  // Conductances of 1e-9 S: the node system is refused, and nothing follows it.
+  await page.getByTestId('circuit-text').fill(['E1 1,2 1,1 10', 'R1 1,2 3,2 1e9', 'R2 3,2 1,1 1e9', 'G1 1,1', ''].join('\n'));
+  await page.getByTestId('run-dc').click();
+  await working().locator('.unsolved', { hasText: 'no working past it' }).waitFor();
+  assert.equal(await page.getByTestId('mesh-system').count(), 0);
+  assert.equal(await page.getByTestId('node-system').locator('tr.solution').count(), 0);
   assert.deepEqual(page_errors, []);
 });
