@@ -162,7 +162,8 @@ void question_and_answers(exercise_result& result, const std::set<int>& given, b
     result.answers.push_back("Results:");
     for (const std::string& v : values) result.answers.push_back("   " + v);
     char lead[96];
-    if (ac) std::snprintf(lead, sizeof lead, "At %G Hz, find the phasors of the node voltages", freq);
+    // The frequency as it was given (%G would make 1234567 Hz 1.23457E+06).
+    if (ac) std::snprintf(lead, sizeof lead, "At %.15G Hz, find the phasors of the node voltages", freq);
     else std::snprintf(lead, sizeof lead, "Find the node voltages");
     result.question = listed(lead, voltages, "");
     std::vector<std::string> more = listed(ac ? "and of the currents" : "and the currents", currents, ".");

@@ -66,6 +66,14 @@ TEST(exercise, sound_circuits_give_their_question_and_answers) {
     EXPECT_TRUE(has_line(ac.answers, "   at 2,2: (V(2,2) \u2212 10.0 V)/(j 515 \u03a9) + V(2,2)/120 \u03a9 = 0"));
     EXPECT_TRUE(has_line(ac.answers, "   V(2,2) = 2.27 V \u2220-76.9\u00b0"));
     EXPECT_TRUE(has_line(ac.answers, "   I(L1) = 18.9 mA \u2220-76.9\u00b0 from 1,2 to 2,2"));
+    // The question gives the frequency whole, at any size (the divider of
+    // resistors alone, so that no frequency makes it unsound).
+    for (const auto& [freq, lead] : {std::pair<double, const char*>{1234567, "At 1234567 Hz"}, {1e6, "At 1000000 Hz"},
+                                     {0.5, "At 0.5 Hz"}}) {
+        zolmet::exercise_result at = zolmet::exercise_solve((dir + "/d.cir").c_str(), true, freq);
+        ASSERT_FALSE(at.question.empty()) << at.fault;
+        EXPECT_EQ(0u, at.question[0].find(std::string(lead) + ", find the phasors")) << at.question[0];
+    }
 }
 
 // What a hand calculation would find odd, or the checker or the run.
