@@ -48,9 +48,9 @@ std::string latin1_letter(unsigned code) {
 }
 
 // The Greek letters (a description not in UTF-8 is read as Windows-1253,
-// Greek) as TeX's math letters, one letter wide as the label was measured:
-// those TeX has no letter of its own for as the Latin ones they look like,
-// upright as its capitals are; tonos and dialytika as math accents. Empty
+// Greek) as TeX's math letters, one letter wide as the label was measured.
+// A capital TeX has no letter for is the Latin one it looks like, upright
+// as TeX's Greek capitals are; tonos and dialytika are math accents. Empty
 // outside the Greek block's letters.
 std::string greek_letter(unsigned code) {
     // U+0391 to U+03C9; "" where the block has no letter.
