@@ -665,7 +665,9 @@ $('reverse').addEventListener('click', () => {
   if (element && element.b !== null) store.update({ text: element_change(s.text, element.name, { a: element.b, b: element.a }) });
 });
 
-const sweep = sweep_attach({ root: document.querySelector('[data-testid="sweep"]'), zolmet, store, download, export_name });
+const sweep = sweep_attach({
+  root: document.querySelector('[data-testid="sweep"]'), drawing: $('drawing'), zolmet, store, download, export_name,
+});
 grid_attach($('drawing'), {
   placing: () => store.get().tool !== 'select',
   point: (point) => sweep.pick_point(point) || point_choose(point),

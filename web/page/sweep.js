@@ -2,12 +2,14 @@
 // frequencies, for probes typed or picked on the drawing (a terminal gives
 // v(x,y); an element i(NAME), picked again v(NAME), again nothing), drawn
 // by the analyser's own plotter and redrawn as the circuit is edited once
-// a sweep is on show; the plot and its table exported as files.
+// a sweep is on show; the plot and its table exported as files. What the
+// probes follow is marked on the drawing, so that a pick shows where the
+// student is looking.
 import { frequency_of } from './zolmet-api.js';
 
 const REDRAW_PAUSE_MS = 300;  // after the last edit, as typing goes on
 
-export function sweep_attach({ root, zolmet, store, download, export_name }) {
+export function sweep_attach({ root, drawing, zolmet, store, download, export_name }) {
   const field = (name) => root.querySelector(`[name="${name}"]`);
   const by = (id) => root.querySelector(`[data-testid="${id}"]`);
   let shown = null;  // { csv, svg } of the sweep on show
@@ -18,8 +20,22 @@ export function sweep_attach({ root, zolmet, store, download, export_name }) {
     return field('probes').value.split(/[\s,;]+(?![^(]*\))/).filter((p) => p !== '');
   }
 
+  // The terminals and elements the probes name, marked on the drawing (a
+  // probe the drawing lacks marks nothing; the sweep will say why).
+  function probes_mark() {
+    if (!drawing) return;
+    for (const marked of drawing.querySelectorAll('.sweep-probe')) marked.classList.remove('sweep-probe');
+    for (const p of probes()) {
+      const name = /^[vi]\((.*)\)$/i.exec(p)?.[1];
+      if (!name) continue;
+      const where = `[data-terminal="${CSS.escape(name)}"], [data-element="${CSS.escape(name)}"]`;
+      for (const part of drawing.querySelectorAll(where)) part.classList.add('sweep-probe');
+    }
+  }
+
   function probes_set(list) {
     field('probes').value = list.join(' ');
+    probes_mark();
   }
 
   function status(text) {
@@ -76,6 +92,9 @@ export function sweep_attach({ root, zolmet, store, download, export_name }) {
     if (shown) download(export_name(store.get().name, '-sweep.csv'), shown.csv, 'text/csv');
   });
   by('sweep-export-svg').disabled = by('sweep-export-csv').disabled = true;
+  field('probes').addEventListener('input', probes_mark);
+  // The drawing is drawn anew as the circuit changes: the marks follow it.
+  if (drawing) new MutationObserver(probes_mark).observe(drawing, { childList: true });
 
   // A pick on the drawing while picking is on: true when it was taken.
   function pick(probe_cycle) {

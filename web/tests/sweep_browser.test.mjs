@@ -50,6 +50,9 @@ test('probes picked on the drawing give the Bode plot, redrawn as the circuit ch
   await r1.click();
   assert.equal(await by('sweep-probes').inputValue(), 'v(3,2) i(R1)');
   assert.equal(await by('element-editor').isVisible(), false, 'a pick selects nothing');
+  const marked = () => page.locator('[data-testid="drawing"] .sweep-probe').evaluateAll(
+    (parts) => parts.map((p) => p.dataset.terminal ?? p.dataset.element).sort());
+  assert.deepEqual(await marked(), ['3,2', 'R1'], 'the picks are marked on the drawing');
 
   await by('sweep-run').click();
   await plot_svg().waitFor();
@@ -60,10 +63,15 @@ test('probes picked on the drawing give the Bode plot, redrawn as the circuit ch
   assert.match(first, /i\(R1\)/);
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-sweep.png'), fullPage: true });
 
-  // An edit redraws the plot of the sweep on show.
+  // An edit redraws the plot of the sweep on show, and the new drawing
+  // keeps the marks.
   await by('circuit-text').fill(filter.replace('R1 1,2 2,2 50', 'R1 1,2 2,2 5'));
   await page.waitForFunction((before) => document.querySelector('[data-testid="sweep-plot"]').innerHTML !== before, first);
   assert.equal(await by('sweep-status').textContent(), '101 frequencies.');
+  assert.deepEqual(await marked(), ['3,2', 'R1']);
+  await by('sweep-probes').fill('v(C1)');
+  assert.deepEqual(await marked(), ['C1'], 'a probe typed is marked too');
+  await by('sweep-probes').fill('v(3,2) i(R1)');
 
   const [download] = await Promise.all([page.waitForEvent('download'), by('sweep-export-csv').click()]);
   const csv = readFileSync(await download.path(), 'utf8');
@@ -99,17 +107,20 @@ test('a point without a solution is named, and a refused sweep says why', async 
   assert.deepEqual(outside_requests, []);
 });
 
-test('at a phone\'s width the panel and its plot fit the page', async () => {
+test('at a phone\'s width the panel fits the page, its plot readable and scrolled within', async () => {
   const phone = await studio.browser.newContext({ viewport: { width: 390, height: 844 } });
   const small = await studio_page(phone, studio.origin, { page_errors, outside_requests });
   await small.getByTestId('circuit-text').fill(filter);
   await small.getByTestId('sweep-probes').fill('v(3,2)');
   await small.getByTestId('sweep-run').click();
   await small.locator('[data-testid="sweep-plot"] svg').waitFor();
-  const box = await small.locator('[data-testid="sweep-plot"] svg').boundingBox();
-  assert.ok(box.width <= 390, `the plot is ${box.width} px wide`);
+  const box = await small.locator('[data-testid="sweep-plot"]').boundingBox();
+  assert.ok(box.x >= 0 && box.x + box.width <= 390, `the plot's box reaches ${box.x + box.width} px`);
   const page_width = await small.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(page_width <= 390, `the page scrolls sideways (${page_width} px)`);
+  // The tick labels (11 px in the plot) stay 8 px or more on the screen.
+  const label = await small.locator('[data-testid="sweep-plot"] svg text[font-size="11"]').first().boundingBox();
+  assert.ok(label.height >= 8, `the plot's labels are ${label.height} px high`);
   await small.getByTestId('sweep').screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-sweep-phone.png') });
   await phone.close();
 });
