@@ -17,8 +17,8 @@ import { run_readings } from './readings.js';
 import { readout_lines } from './readout.js';
 import { example_text, examples_options } from './examples.js';
 import {
-  drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
-  text_marks_render,
+  complete_but, drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render,
+  problems_summary, text_marks_render,
 } from './problems.js';
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
@@ -226,7 +226,7 @@ async function run_said(mode, freq, result) {
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings_of(findings, mode);
-  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
+  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   // In one column the drawing is below the tools: it comes into view.
   if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
@@ -705,6 +705,8 @@ grid_attach($('drawing'), {
     const element = element_by_listing_name(store.get().text, name);
     if (element && sweep.pick_element(element.name)) return;
     store.update({ selection: element ? element.name : null });
+    // The readout under the drawing comes into view, by as little as it needs.
+    if (!$('element-readout').hidden) $('element-readout').scrollIntoView({ block: 'nearest' });
   },
   hover: (keys) => store.update({ hovered: keys }, { record: false }),
   pin: (keys) => store.update({ pinned: keys }, { record: false }),

@@ -288,6 +288,15 @@ test('a circuit without ground: a problem of the whole description, and the stat
   assert.match(await problem.textContent(), /no ground connection/);
   await by('run-dc').click();
   await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('1 problem'));
+  assert.equal(await by('status').textContent(), 'DC: the report is complete, but no voltage is computed: the circuit '
+    + 'has no ground (place a G at one of its points); 1 problem in the description may make it differ from what you meant.');
+
+  // A grounded circuit with a loop apart: that part's points are named.
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 100\nG1 1,1\nE2 3,2 3,1 5\nR2 3,2 3,1 50\n');
+  await by('problems').locator('li', { hasText: 'no path to ground' }).waitFor();
+  await by('run-dc').click();
+  await run_done();
+  assert.match(await by('status').textContent(), /^DC: the report is complete, but 3,2 3,1 get no voltage: that part has no path /);
 });
 
 test('what check finds in the values and the wiring is a problem on its line and on its element', async () => {
@@ -337,6 +346,8 @@ test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the 
   await by('kind-select').click();
   await v1.click();
   const readout = by('element-readout');
+  const shown = await readout.boundingBox();
+  assert.ok(shown.y >= 0 && shown.y + shown.height <= 800.5, `the readout is in view at ${shown.y}..${shown.y + shown.height}`);
   assert.deepEqual(await readout.locator('li').allTextContents(), [
     'voltage from 2,2 to 2,1: 7.07 V ∠-45.0°', 'current from 2,2 to 2,1: 0 A',
     'terminal 2,2: node 2, 7.07 V ∠-45.0°', 'terminal 2,1: node 0, 0 V',
