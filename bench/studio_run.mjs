@@ -1,7 +1,8 @@
 // The studio's speed as a student feels it: from the click on Run DC to the
 // results on the drawing, in headless Chromium, for the divider and for a
-// circuit of 200 elements on 99 grid points; prints the median and the
-// quartiles of each in milliseconds. A benchmark, not a test: nothing fails.
+// circuit of 200 elements on 99 grid points, until the drawing is in the
+// page and until its frame begins; prints the median and the quartiles of each
+// in milliseconds. A benchmark, not a test: nothing fails.
 //   node bench/studio_run.mjs [STUDIO_DIR] [RUNS]
 // STUDIO_DIR is the built studio (build-web/web), RUNS the runs of each
 // (default 41); CHROMIUM names the browser (default /usr/bin/chromium).
@@ -58,15 +59,25 @@ await page.goto(`http://127.0.0.1:${server.address().port}/`);
 await page.locator('body[data-ready="true"]').waitFor();
 
 // One click on Run DC, timed in the page until the drawing with the run's
-// voltages is in place.
+// voltages is in place (in the document) and until the frame that paints
+// it begins (its style, layout and paint, some 50 ms for 200 elements, come
+// after); the run is let finish (its report, its working and the status
+// line) before the next click.
 function timed_run() {
   return page.evaluate(() => new Promise((resolve) => {
     const drawing = document.getElementById('drawing');
+    const status = document.getElementById('status');
+    status.textContent = '';
     const start = performance.now();
     const watch = new MutationObserver(() => {
       if (!drawing.querySelector('[data-voltage]')) return;
       watch.disconnect();
-      resolve(performance.now() - start);
+      const placed = performance.now() - start;
+      requestAnimationFrame(() => {
+        const painted = performance.now() - start;
+        const settled = () => (status.textContent ? resolve({ placed, painted }) : setTimeout(settled, 5));
+        settled();
+      });
     });
     watch.observe(drawing, { childList: true });
     document.getElementById('run-dc').click();
@@ -82,11 +93,18 @@ const circuits = [
 for (const [name, text] of circuits) {
   await page.getByTestId('circuit-text').fill(text);
   await page.waitForTimeout(300);
-  const times = [];
-  for (let i = 0; i < runs; i++) times.push(await timed_run());
-  times.sort((a, b) => a - b);
-  console.log(`${name}: median ${quantile(times, 0.5).toFixed(1)} ms (quartiles ${quantile(times, 0.25).toFixed(1)}`
-    + `..${quantile(times, 0.75).toFixed(1)} ms, ${runs} runs)`);
+  const placed = [];
+  const painted = [];
+  for (let i = 0; i < runs; i++) {
+    const t = await timed_run();
+    placed.push(t.placed);
+    painted.push(t.painted);
+  }
+  for (const [what, times] of [['in place', placed], ['its frame', painted]]) {
+    times.sort((a, b) => a - b);
+    console.log(`${name}, ${what}: median ${quantile(times, 0.5).toFixed(1)} ms (quartiles `
+      + `${quantile(times, 0.25).toFixed(1)}..${quantile(times, 0.75).toFixed(1)} ms, ${runs} runs)`);
+  }
 }
 await browser.close();
 server.close();

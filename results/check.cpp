@@ -187,6 +187,24 @@ int elems_at(int t) {
     return count;
 }
 
+// Why the elements a run leaves out (a capacitor in DC, a voltmeter
+// without a value) that end at terminal xy carry no current, as "C1 is
+// open in a DC run; ..."; "" when none ends there. Such a piece is neither
+// stored nor refused.
+std::string left_out_at(const char* xy) {
+    std::string why;
+    for (const piece_place& p : piece_places) {
+        if (p.elem >= 0 || p.refusal != PROBLEM_NONE || p.tokens.size() < 3) continue;
+        const kind_rules* k = kind_of(p.token(0)[0]);
+        if (k == nullptr || k->terminals != 2 || (p.token(1) != xy && p.token(2) != xy)) continue;
+        why += (why.empty() ? "" : "; ") + shown(p.token(0)) +
+               (k->letter == 'C' ? " is open in a DC run"
+                : k->meter       ? " is an ideal voltmeter, left out of the run"
+                                 : " is left out of the run");
+    }
+    return why;
+}
+
 void elements_check(checker& c) {
     std::map<std::string, int> first_named;
     std::vector<bool> term_seen(term_n, false);
@@ -215,10 +233,14 @@ void elements_check(checker& c) {
                          " is not a grid point x,y (x and y a letter or a digit each): the orderings, the voltage "
                          "law listing and the drawing read its first and third characters as column and row");
             term_seen[t] = true;
-            if (t0 != t1 && elems_at(t) == 1 && std::strcmp(term_xy[t], "_,_") != 0)
+            if (t0 != t1 && elems_at(t) == 1 && std::strcmp(term_xy[t], "_,_") != 0) {
+                std::string left_out = left_out_at(term_xy[t]);
                 c.at_elem(e, 1 + p, false, "dangling-terminal",
                      c.written(e) + " ends at " + shown(term_xy[t]) +
-                         ", which no other element touches: no current flows through it");
+                         (left_out.empty() ? ", which no other element touches"
+                                           : ", which no other element of the run touches (" + left_out + ")") +
+                         ": no current flows through it");
+            }
         }
     }
 }

@@ -141,6 +141,7 @@ std::string superpose_text(const char* circuit, const working& w, const std::vec
             out += "  " + node_named(int(n)) + " = " + value_text(c.node_voltages[n]) + " V\n";
         currents_print(out, c.branches);
     }
+    if (shares.size() == 1) out += "\nThe circuit has no source: there is nothing to share, and every value is 0.\n";
     out += "\nThe sums of the contributions, against the run's own solution\n";
     sums_print(out, w, shares);
     if (!w.mesh.solved)

@@ -89,6 +89,18 @@ const std::vector<check_case> cases = {
       {"7:4 warning off-grid-terminal", "terminal 1;2 is not a grid point x,y"},
       {"7:4 warning dangling-terminal", "R6 ends at 1;2, which no other element touches"},
       {"8:8 warning dangling-terminal", "R7 ends at 5,5, which no other element touches"}}},
+    // An end that only elements the run leaves out touch: the message names
+    // them, as a student sees them joined on the drawing.
+    {"ends_only_left_out_elements_touch", "E1 1,2 1,1 10\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\n"
+                                           "R2 1,2 3,2 5\nV1 3,2 1,1\nV2 3,2 1,1 1e6\nG1 1,1\n", -1,
+     {{"2:8 warning dangling-terminal", "R1 ends at 2,2, which no other element of the run touches (C1 is open in a "
+                                        "DC run): no current flows through it"},
+      {"4:4 warning dangling-terminal", "W1 ends at 2,1, which no other element of the run touches (C1 is open in a "
+                                        "DC run)"}}},
+    {"ends_only_left_out_elements_touch_ac", "E1 1,2 1,1 10\nR1 1,2 2,2 1000\nC1 2,2 2,1 1e-6\nW1 2,1 1,1\n"
+                                              "R2 1,2 3,2 5\nV1 3,2 1,1\nG1 1,1\n", 50,
+     {{"5:8 warning dangling-terminal", "R2 ends at 3,2, which no other element of the run touches (V1 is an ideal "
+                                        "voltmeter, left out of the run): no current flows through it"}}},
     // The reader skips the mark: the first line's element is read, and
     // checked, as it would be without it.
     {"byte_order_mark", "\xEF\xBB\xBF# a divider\n" + divider, -1,

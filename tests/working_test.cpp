@@ -396,7 +396,7 @@ TEST(Explain, PeakHalvesThePowers) {
 // A run that ends early gives the working as far as it went, says so, and
 // exits with 1: in DC the loop of W1 and L1 has no impedance, so the mesh
 // system cannot be solved (its second row is all 0), while the node system
-// can.
+// can. A working with nothing in it (no source to share) says so too.
 TEST(Explain, EndedRunSaysWhereItStopped) {
     std::string dir = scratch_dir();
     file_write(dir + "/loop.cir", "E1 1,2 1,1 10\nR1 1,2 1,1 10\nW1 2,2 1,1\nL1 2,2 1,1 1\nG1 1,1\n");
@@ -422,6 +422,14 @@ TEST(Explain, EndedRunSaysWhereItStopped) {
     end = "  V1 (1,2) = 10 = 10 V (the run: 10 V)\n\nThe run ended in the mesh analysis, before the branch currents: "
           "the shares are of the node voltages only.\n";
     EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), end.size())), end);
+    // A circuit without a source has no shares, and says so.
+    file_write(dir + "/passive.cir", "R1 1,2 1,1 10\nR2 1,2 1,1 20\nG1 1,1\n");
+    run = run_tool({"superpose", "passive.cir"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("DC analysis: each source alone, every other one set to 0 V, a short\n\nThe circuit has no "
+                           "source: there is nothing to share, and every value is 0.\n\nThe sums"),
+              std::string::npos)
+        << run.out;
     // A node system the solver refuses (conductances of 1e-9 S): shown, with
     // no solution and nothing after it.
     run = run_tool({"explain", golden_dir + "solve_high_resistance.cir"}, dir);

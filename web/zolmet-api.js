@@ -6,7 +6,7 @@
 //   const svg = await z.draw(cirText, { mode: 'dc' });
 //   const findings = await z.check(cirText, freq);  // freq left out: DC
 //   const { report, svg, ... } = await z.drawn(cirText, { mode: 'ac', freq });
-//   const { svg, working, ... } = await z.drawn(cirText, { mode: 'dc', working: true });
+//   const { svg, working, ... } = await z.drawn(cirText, { mode: 'dc', working: true });  // working: a promise
 //   const { pieces, elements } = await z.read(cirText);  // the module's reading
 //   const { csv, svg, warnings } = await z.sweep(cirText, { from, to, points, lin, probes });
 //   const w = await z.working(cirText, { mode: 'ac', freq, a: '2,2', b: '1,1' });
@@ -58,6 +58,23 @@ export function frequency_of(text) {
   if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(s)) return null;
   const freq = Number(s);
   return Number.isFinite(freq) && freq >= 0 ? freq : null;
+}
+
+// A promise kept once the browser has painted the next frame (a task later
+// in node, or where no frame comes within a tenth of a second, as in a
+// hidden tab).
+export function after_paint() {
+  return new Promise((resolve) => {
+    if (typeof requestAnimationFrame !== 'function') {
+      setTimeout(resolve, 0);
+      return;
+    }
+    const fallback = setTimeout(resolve, 100);
+    requestAnimationFrame(() => {
+      clearTimeout(fallback);
+      setTimeout(resolve, 0);
+    });
+  });
 }
 
 export async function loadZolmet() {
@@ -136,25 +153,17 @@ export async function loadZolmet() {
   }
 
   // One run ('dc', or 'ac' at freq) and its drawing together, the analysis
-  // done once: the result of dc() or ac() with the drawing's svg; with
-  // working true, also the run's working as working() gives it without an
-  // equivalent (still from that one run).
-  function drawn(text, { mode, working: with_working = false, ...options }) {
+  // done once: the result of dc() or ac() with the drawing's svg.
+  function drawn(text, { mode, ...options }) {
     if (mode !== 'dc' && mode !== 'ac') throw new RangeError(`not a run: ${mode}`);
-    if (!with_working) {
-      const { status, boxes, problems, report, svg } = drawing_run(text, { mode, ...options });
-      return { report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status, svg };
-    }
-    const { freq = 0, name = '', columns = 0, rows = 0 } = options;
-    const f = mode === 'ac' ? ac_frequency(freq) : 0;
-    const { status, boxes, problems, output } = run('zolmet_run', text,
-      ['string', 'string', 'number', 'number', 'string', 'number', 'number'],
-      [REPORT_FILE, WORKING_FILE, DRAW_MODES[mode], f, name, columns, rows], PICTURE_FILE);
-    const report = file_take(m.FS, REPORT_FILE);
-    return {
-      report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status,
-      svg: new TextDecoder().decode(output), working: JSON.parse(new TextDecoder().decode(file_take(m.FS, WORKING_FILE))),
-    };
+    const { status, boxes, problems, report, svg } = drawing_run(text, { mode, ...options });
+    return { report: new TextDecoder().decode(report), reportBytes: report, boxes, problems, status, svg };
+  }
+
+  // The working of the run just made, from the tables it left.
+  function last_working(status) {
+    m.ccall('zolmet_last_working', 'number', ['string', 'number'], [WORKING_FILE, status]);
+    return JSON.parse(new TextDecoder().decode(file_take(m.FS, WORKING_FILE)));
   }
 
   // The findings of zolmet check, in its order: { line, column (from 1;
@@ -222,9 +231,24 @@ export async function loadZolmet() {
     return JSON.parse(new TextDecoder().decode(output));
   }
 
+  // drawn(), and with working true also the run's working (as working()
+  // gives it without an equivalent) from that same run: a promise in the
+  // result, kept after the next frame, so that a page can show the run
+  // first; no other call comes in between.
+  function drawn_queued(text, options = {}) {
+    const result = queue.then(() => drawn(text, options));
+    if (!options.working) {
+      queue = result.catch(() => {});
+      return result;
+    }
+    const working = result.then((r) => after_paint().then(() => last_working(r.status)));
+    queue = working.catch(() => {});
+    return result.then((r) => ({ ...r, working }));
+  }
+
   return {
     sweep: serialised(sweep), working: serialised(working),
-    dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: serialised(drawn), check: serialised(check),
+    dc: serialised(dc), ac: serialised(ac), draw: serialised(draw), drawn: drawn_queued, check: serialised(check),
     read: serialised(read), rules,
   };
 }

@@ -1,6 +1,6 @@
 // The studio's entry points into the analysis compiled to WebAssembly: one
 // DC or AC run of a description in the module's memory file system, its
-// drawing, its working (or all three from one run), or its check, with
+// drawing, its working (also of the run just made), or its check, with
 // every message box handed to the page as it is shown.
 #include <emscripten.h>
 
@@ -257,20 +257,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_working(const char* file_in, const ch
     return text_write(file_out, working_text(status, a, b)) ? status : 1;
 }
 
-// One click on Run: a DC run (mode 1) or an AC run at freq (mode 2) of
-// file_in, the analysis done once for its report (report_file), its drawing
-// with the results (file_out, as zolmet_draw) and its working
-// (working_file, as zolmet_working without an equivalent). Returns the
-// run's status, or 1 when a file could not be written.
-extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_run(const char* file_in, const char* file_out, const char* report_file,
-                                               const char* working_file, int mode, double freq, const char* name,
-                                               int columns, int rows) {
+// The working of the run just made (whose status it was), from the tables
+// that run left, written to file_out as zolmet_working writes it without an
+// equivalent: so a click on Run analyses once, for its report, its drawing
+// and its working. Returns status, or 1 when the file could not be written.
+extern "C" EMSCRIPTEN_KEEPALIVE int zolmet_last_working(const char* file_out, int status) {
     zolmet::set_box_presenter(present_to_page);
-    int status = mode == 1 ? zolmet::DC_analyze_circuit(file_in, report_file)
-                           : zolmet::AC_analyze_circuit(file_in, report_file, freq);
-    bool drawn = drawing_to_file(file_out, mode, freq, name, columns, rows);
-    bool worked = text_write(working_file, working_text(status, "", ""));
-    return drawn && worked ? status : 1;
+    return text_write(file_out, working_text(status, "", "")) ? status : 1;
 }
 
 // The reader's rules as JSON, for the page to hold its own model to: each

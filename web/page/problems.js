@@ -160,6 +160,21 @@ function short_words(elements) {
     + `the loop has no resistance, ${fix} or ${wire}`;
 }
 
+// What a complete run still lacks, in plain words, from its findings: ", but
+// no voltage is computed: ..." when the circuit or a part of it has no
+// ground; '' otherwise.
+export function complete_but(findings, mode) {
+  const run = mode.toUpperCase();
+  const of_run = findings.filter((f) => f.only === null || f.only === run);
+  if (of_run.some((f) => f.code === 'no-ground'))
+    return ', but no voltage is computed: the circuit has no ground (place a G at one of its points)';
+  const parts = of_run.filter((f) => f.code === 'no-path-to-ground')
+    .map((f) => /^no path to ground: (.*?) get no node voltage/.exec(f.message)?.[1]).filter(Boolean);
+  if (parts.length === 0) return '';
+  return `, but ${parts.join('; ')} get no voltage: ${parts.length === 1 ? 'that part has' : 'those parts have'} `
+    + 'no path to ground (join it to the grounded part or place a G in it)';
+}
+
 // Why a run ended early, in plain words, from the errors the check found
 // for that analysis ('dc' or 'ac'); null when it found none.
 export function ended_why(findings, mode) {

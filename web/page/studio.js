@@ -2,7 +2,7 @@
 // state (state.js), turns the user's actions into updates of it, and
 // redraws every view from it: the drawing, the .cir text, the element
 // editor and the report.
-import { loadZolmet, frequency_of } from './zolmet-api.js';
+import { loadZolmet, frequency_of, after_paint } from './zolmet-api.js';
 import { store_create } from './state.js';
 import {
   KINDS, COORDINATES, circuit_parse, element_add, element_change, element_find, element_moved,
@@ -17,8 +17,8 @@ import { run_readings } from './readings.js';
 import { readout_lines } from './readout.js';
 import { example_text, examples_options } from './examples.js';
 import {
-  drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render, problems_summary,
-  text_marks_render,
+  complete_but, drawing_problems_mark, ended_why, line_range, problems_find, problems_list_render,
+  problems_summary, text_marks_render,
 } from './problems.js';
 import {
   download, export_name, file_read, save_name, stored_load, stored_save,
@@ -176,6 +176,8 @@ function circuit_load(text, name) {
 
 // ---- runs
 
+let run_ticket = 0;
+
 async function run(mode) {
   const s = store.get();
   let freq = null;
@@ -188,20 +190,43 @@ async function run(mode) {
       return;
     }
   }
-  // The report, the drawing and the working from one run of the analysis.
-  const result = await zolmet.drawn(s.text, {
-    mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows, working: true,
-  });
-  const readings = run_readings(result.report);
-  const { working } = result;
-  store.update({
-    run: { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings, working },
-    pinned: [],
-  }, { record: false });
+  // The report, the drawing and the working from one run of the analysis:
+  // the drawing with its results is painted first, then the report and
+  // the working (the report busy until it is shown, the working until the
+  // run is done).
+  const ticket = ++run_ticket;
+  const busy = (id, on) => {
+    if (ticket !== run_ticket) return;
+    if (on) $(id).setAttribute('aria-busy', 'true');
+    else $(id).removeAttribute('aria-busy');
+  };
+  busy('report', true);
+  busy('working', true);
+  try {
+    const result = await zolmet.drawn(s.text, {
+      mode, freq: freq ?? 0, name: s.name, columns: s.columns, rows: s.rows, working: true,
+    });
+    const readings = run_readings(result.report);
+    const ran = { mode, freq, text: s.text, name: s.name, columns: s.columns, rows: s.rows, result, svg: result.svg, readings };
+    store.update({ run: ran, pinned: [] }, { record: false });
+    await after_paint();
+    if (store.get().run === ran) report_show(store.get());
+    busy('report', false);
+    run_working = { run: ran, working: await result.working };
+    if (store.get().run === ran) working_show(store.get());
+    await run_said(mode, freq, result);
+  } finally {
+    busy('report', false);
+    busy('working', false);
+  }
+}
+
+// The status line and the message area after a run.
+async function run_said(mode, freq, result) {
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings_of(findings, mode);
-  if (result.status === 0) status_show(`${what}: the report is complete${problems_summary(of_run)}.`);
+  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.`);
   else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
   // In one column the drawing is below the tools: it comes into view.
   if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
@@ -275,14 +300,20 @@ let draw_ticket = 0;
 async function drawing_svg(s) {
   const grid = { name: s.name, columns: s.columns, rows: s.rows };
   if (!results_current(s)) return zolmet.draw(s.text, { mode: 'circuit', ...grid });
-  // The run's own drawing while its file name and grid are the ones on show.
-  if (s.run.name === s.name && s.run.columns === s.columns && s.run.rows === s.rows) return s.run.svg;
+  if (drawing_at_hand(s)) return s.run.svg;
   return (await zolmet.drawn(s.run.text, { mode: s.run.mode, freq: s.run.freq ?? 0, ...grid })).svg;
+}
+
+// The run's own drawing, when it is the one to show now (else null).
+function drawing_at_hand(s) {
+  const same = results_current(s) && s.run.name === s.name && s.run.columns === s.columns && s.run.rows === s.rows;
+  return same ? s.run.svg : null;
 }
 
 async function drawing_render(s) {
   const ticket = ++draw_ticket;
-  const svg = await drawing_svg(s);
+  // The run's drawing goes in at once, before anything else of the run.
+  const svg = drawing_at_hand(s) ?? await drawing_svg(s);
   if (ticket !== draw_ticket) return;  // a newer drawing is on its way
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
   picture.removeAttribute('width');
@@ -340,17 +371,15 @@ function report_links_render(s) {
     span.classList.toggle('lit', span.dataset.keys.split(' ').some((k) => keys.has(k)));
 }
 
-function working_show_or_empty(s) {
-  if (s.run) working_show(s);
-  else working_render($('working'), null, {});
-}
+// The working of the run on show, once it has come ({ run, working }).
+let run_working = null;
 
 // The Working panel of the run on show; its cards solve and draw again
 // through the module, on the circuit of the run.
 function working_show(s) {
   const { mode, freq, text } = s.run;
   const f = freq ?? 0;
-  working_render($('working'), s.run.working, {
+  working_render($('working'), run_working.working, {
     omega: 2 * Math.PI * f,
     thevenin: async (a, b) => (await zolmet.working(text, { mode, freq: f, a, b })).thevenin,
     draw: (circuit) => zolmet.draw(circuit, { mode: 'circuit', name: 'Thevenin equivalent' }),
@@ -374,6 +403,8 @@ function report_show(s) {
   report_render($('report'), s.run.result.report, names, open);
   const first = $('report').querySelector('[data-keys]');
   if (first) first.tabIndex = 0;
+  report_links_render(s);
+  if (print_results(s)) print_sheet_update();
 }
 
 function editor_render(s) {
@@ -415,8 +446,7 @@ function render(s, previous) {
   if (circuit_changed) drawing_render(s);
   else marks_render(s);
   if (s.text !== previous.text) problems_update(s);
-  if (s.run !== previous.run && s.run) report_show(s);
-  if (s.run !== previous.run) working_show_or_empty(s);
+  if (s.run !== previous.run && !s.run) working_render($('working'), null, {});
   report_links_render(s);
   working_links_render($('working'), s.hovered.length ? s.hovered : s.pinned);
   if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
@@ -675,6 +705,8 @@ grid_attach($('drawing'), {
     const element = element_by_listing_name(store.get().text, name);
     if (element && sweep.pick_element(element.name)) return;
     store.update({ selection: element ? element.name : null });
+    // The readout under the drawing comes into view, by as little as it needs.
+    if (!$('element-readout').hidden) $('element-readout').scrollIntoView({ block: 'nearest' });
   },
   hover: (keys) => store.update({ hovered: keys }, { record: false }),
   pin: (keys) => store.update({ pinned: keys }, { record: false }),

@@ -61,6 +61,12 @@ const divider_text = [
   'C1 3,2 3,1 1e-6', 'V1 3,2 3,1', 'V2 2,2 3,2 1e6', 'G1 1,1', '',
 ].join('\n');
 
+// A run's drawing comes first; its report, working and status line follow.
+async function run_done(on = page) {
+  await on.locator('[data-testid="report"]:not([aria-busy])').waitFor({ state: 'attached' });
+  await on.locator('[data-testid="working"]:not([aria-busy])').waitFor({ state: 'attached' });
+}
+
 async function report_shown() {
   return page.locator('[data-testid="report"]').evaluate((report) => report.textContent);
 }
@@ -81,6 +87,7 @@ test('the divider drawn by clicks has the description of examples/divider.cir', 
 test('a DC run shows the tool\'s report byte for byte and the voltages on the drawing', async () => {
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage]').waitFor();
+  await run_done();
   assert.equal(await report_shown(), readFileSync(join(golden, 'divider.dc.out'), 'utf8'));
   const drawing = page.locator('[data-testid="drawing"]');
   assert.equal(await drawing.locator('[data-terminal="3,2"]').getAttribute('data-voltage'), '+3.189426e+00');
@@ -119,6 +126,7 @@ test('an AC run at 50 Hz shows the tool\'s report and the phasors on the drawing
   await by('frequency').fill('50');
   await by('run-ac').click();
   await page.locator('[data-testid="drawing"] [data-terminal="3,2"][data-voltage-re]').waitFor();
+  await run_done();
   assert.equal(await report_shown(), readFileSync(join(golden, 'divider.ac-50.out'), 'utf8'));
   assert.match(await page.locator('[data-testid="drawing"] .legend').textContent(), /AC.*50 Hz/);
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-1280-ac.png') });
@@ -223,6 +231,7 @@ test('a student\'s 10k: a problem in the list, the text and the drawing until th
   assert.equal(await by('text-marks').locator('[data-line="2"]').getAttribute('data-severity'), 'warning');
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
+  await run_done();
   assert.equal(await by('status').textContent(),
                'DC: the report is complete; 1 problem in the description may make it differ from what you meant.');
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-problem-10k.png') });
@@ -259,6 +268,7 @@ test('a short circuit: the status says what shorts what, its loop is marked; aft
   await by('problems').waitFor({ state: 'hidden' });
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage="+5.000000e+00"]').waitFor();
+  await run_done();
   assert.equal(await by('status').textContent(), 'DC: the report is complete.');
   const sections = page.locator('[data-testid="report"] details');
   assert.ok(await sections.count() >= 10);
@@ -278,6 +288,15 @@ test('a circuit without ground: a problem of the whole description, and the stat
   assert.match(await problem.textContent(), /no ground connection/);
   await by('run-dc').click();
   await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.includes('1 problem'));
+  assert.equal(await by('status').textContent(), 'DC: the report is complete, but no voltage is computed: the circuit '
+    + 'has no ground (place a G at one of its points); 1 problem in the description may make it differ from what you meant.');
+
+  // A grounded circuit with a loop apart: that part's points are named.
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 100\nG1 1,1\nE2 3,2 3,1 5\nR2 3,2 3,1 50\n');
+  await by('problems').locator('li', { hasText: 'no path to ground' }).waitFor();
+  await by('run-dc').click();
+  await run_done();
+  assert.match(await by('status').textContent(), /^DC: the report is complete, but 3,2 3,1 get no voltage: that part has no path /);
 });
 
 test('what check finds in the values and the wiring is a problem on its line and on its element', async () => {
@@ -316,6 +335,7 @@ test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the 
   await by('frequency').fill('159.15494309189535');  // 1000 rad/s: the capacitor is -1000j ohms
   await by('run-ac').click();
   await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage-re]').waitFor();
+  await run_done();
   assert.deepEqual([await v1.getAttribute('data-voltage-re'), await v1.getAttribute('data-voltage-im')],
                    ['+5.000000e+00', '-5.000000e+00']);
   assert.match(await v1.textContent(), /7\.07 V∠-45\.0°/);
@@ -326,6 +346,8 @@ test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the 
   await by('kind-select').click();
   await v1.click();
   const readout = by('element-readout');
+  const shown = await readout.boundingBox();
+  assert.ok(shown.y >= 0 && shown.y + shown.height <= 800.5, `the readout is in view at ${shown.y}..${shown.y + shown.height}`);
   assert.deepEqual(await readout.locator('li').allTextContents(), [
     'voltage from 2,2 to 2,1: 7.07 V ∠-45.0°', 'current from 2,2 to 2,1: 0 A',
     'terminal 2,2: node 2, 7.07 V ∠-45.0°', 'terminal 2,1: node 0, 0 V',
@@ -337,6 +359,7 @@ test('an ideal voltmeter across a capacitor is drawn and reads its voltage; the 
 
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage="+1.000000e+01"]').waitFor();
+  await run_done();
   await page.locator('[data-testid="drawing"] g.element[data-element="R1"]').click();
   assert.deepEqual(await readout.locator('li').allTextContents(), [
     'voltage from 1,2 to 2,2: 0 V', 'current from 1,2 to 2,2: 0 A', 'power taken in: 0 W',
@@ -381,6 +404,7 @@ test('a way in: New, the Examples menu, Help; Fit and the grid that shrinks; lab
   await page.waitForFunction(() => document.querySelector('[data-testid="circuit-text"]').value.startsWith('# Wheatstone'));
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage="+0.000000e+00"]').waitFor();
+  await run_done();
   assert.equal(await by('problems').isVisible(), false, 'the teaching examples have no problems');
 
   // The bridge uses 3 x 3 points: Fit gives that grid; it shrinks no further.
@@ -449,6 +473,7 @@ test('on a phone the drawing with its results comes into view after a run', asyn
   await by('frequency').fill('159.15494309189535');
   await by('run-ac').click();
   await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage-re]').waitFor();
+  await run_done();
   const box = await by('drawing').boundingBox();
   assert.ok(box.y >= 0 && box.y + box.height <= 844, `the drawing is at ${box.y}..${box.y + box.height} in an 844 px window`);
   assert.ok(await by('status').evaluate((s) => s.getBoundingClientRect().top >= 0), 'and the status line above it');
@@ -474,6 +499,7 @@ async function run_clicked(on, id) {
   });
   await on.getByTestId(id).click();
   await on.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
+  await run_done(on);
   await on.waitForTimeout(200);  // time for a second run, were there one
   return on.evaluate(() => {
     window.run_watch.disconnect();

@@ -78,7 +78,7 @@ for (const c of cases) {
     const clicked = await z.drawn(description, { mode, freq: c.freq ?? 0, working: true });
     assert.deepEqual([clicked.reportBytes, clicked.boxes, clicked.status, clicked.svg],
                      [run.reportBytes, run.boxes, run.status, drawn.svg]);
-    assert.deepEqual(clicked.working, await z.working(description, { mode, freq: c.freq ?? 0 }));
+    assert.deepEqual(await clicked.working, await z.working(description, { mode, freq: c.freq ?? 0 }));
   });
 }
 
