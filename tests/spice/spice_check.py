@@ -16,7 +16,7 @@ both sides (a phase in degrees leaves such traces in SPICE's sources).
 
 usage: spice_check.py ZOLMET [DIRECTORY]
 Exit status 0 when all agree, 1 on a disagreement, 77 when ngspice is not
-installed (the check is skipped).
+installed (the check is skipped; in CI, CI=true, that is a failure, 1).
 """
 import math
 import os
@@ -112,6 +112,9 @@ def main():
         print(__doc__)
         return 2
     if shutil.which("ngspice") is None:
+        if os.environ.get("CI") == "true":
+            print("ngspice is not installed (Debian: ngspice): CI runs the cross-check with ngspice")
+            return 1
         print("ngspice is not installed: the cross-check with ngspice is skipped")
         return SKIPPED
     zolmet = sys.argv[1]
