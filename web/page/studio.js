@@ -325,11 +325,12 @@ async function drawing_render(s) {
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
   const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
   view.replaceChildren(document.importNode(picture, true));
+  // Every change to the picture before its size is read: one layout.
   meters_draw(view.firstChild, s.text, run);
-  picture_size(view.firstChild);
-  if (at_bottom) view.scrollTop = view.scrollHeight;
   drawing_problems_mark(view, s.text, drawn_findings(s));
   marks_render(store.get());
+  picture_size(view.firstChild);
+  if (at_bottom) view.scrollTop = view.scrollHeight;
 }
 
 // The drawing fills its pane, but its text never shrinks below a readable

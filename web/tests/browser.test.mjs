@@ -230,6 +230,15 @@ test('a student\'s 10k: a problem in the list, the text and the drawing until th
   assert.match(await r1.locator(':scope > title').textContent(), /value 10k is read as 10/);
   assert.equal(await page.locator('[data-testid="drawing"] g.element[data-element="R2"]').getAttribute('data-problem'), null);
   assert.equal(await by('text-marks').locator('[data-line="2"]').getAttribute('data-severity'), 'warning');
+  // The mark stands beside its line: the gutter's lines are the text's lines.
+  const [mark_top, line_height, text_line] = await page.evaluate(() => {
+    const mark = document.querySelector('[data-testid="text-marks"] [data-line="2"]');
+    const text = document.querySelector('[data-testid="circuit-text"]');
+    return [mark.getBoundingClientRect().top - mark.parentElement.getBoundingClientRect().top,
+            mark.getBoundingClientRect().height, parseFloat(getComputedStyle(text).lineHeight)];
+  });
+  assert.ok(Math.abs(line_height - text_line) < 0.5, `a mark ${line_height} px high beside lines of ${text_line} px`);
+  assert.ok(mark_top > line_height * 0.9, 'the second line\'s mark is one line down');
   await by('run-dc').click();
   await page.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
   await run_done();
