@@ -142,7 +142,8 @@ BENCHMARK(AC_run)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrose
 // topology again, the report to /dev/null), as `zolmet sweep --exact` does
 // it (one read and topology, then the report's two eliminations per
 // frequency) and as `zolmet sweep` does it (the sweep's solver), every node
-// voltage and branch current taken at each point.
+// voltage and branch current taken at each point, and the values of its
+// voltage laws checked as the tool checks them.
 constexpr int sweep_points = 1000;
 
 enum sweep_way { WHOLE_RUNS, REPORT_SOLVERS, SWEEP_SOLVER };
@@ -161,9 +162,10 @@ void sweep_bench(benchmark::State& state, sweep_way way, int terminals, int poin
         for (double f : freq) {
             if (way == WHOLE_RUNS)
                 complete = zolmet::AC_analyze_circuit(path, "/dev/null", f) == zolmet::RUN_COMPLETE;
+            else if (way == SWEEP_SOLVER)
+                complete = solver.solve(f) == zolmet::STAGE_MESH_ANALYSIS && solver.laws_finite();
             else
-                complete = (way == SWEEP_SOLVER ? solver.solve(f) : zolmet::AC_sweep_solve(f)) ==
-                           zolmet::STAGE_MESH_ANALYSIS;
+                complete = zolmet::AC_sweep_solve(f) == zolmet::STAGE_MESH_ANALYSIS && zolmet::AC_sweep_laws_finite();
             if (!complete) break;
             sum += zolmet::node_V[1].Re + zolmet::bran_I[0].Re;
         }

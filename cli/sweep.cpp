@@ -193,6 +193,7 @@ int sweep_run(int argc, char** argv) {
     progress_line progress(!s.quiet);
     bool ended_early = false;
     sweep_solver solver;
+    if (!s.exact) solver.plan(freq);
     std::function<run_stage(double)> solve = [&](double f) { return solver.solve(f); };
     std::function<bool()> laws_finite = [&] { return solver.laws_finite(); };
     for (int k = 0; k < s.points; k++) {

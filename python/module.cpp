@@ -322,6 +322,7 @@ sweep_data sweep_circuit(const std::string& bytes, const std::string& name, doub
         data.plot = sweep_plot_start(name.c_str(), data.freq, log, probes);
         // The tool's solver, or with exact the AC report's own for each point.
         sweep_solver solver;
+        if (!exact) solver.plan(data.freq);
         for (double f : data.freq) {
             sweep_point point = exact ? sweep_point_solve(probes, f)
                                       : sweep_point_solve(probes, f, [&](double at) { return solver.solve(at); },

@@ -3,7 +3,11 @@
 // own eliminations where those could conclude otherwise.
 #include "sparse/sweep_solver.h"
 
+#include <algorithm>
 #include <numeric>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "analysis/solve/node_system.h"
 #include "analysis/solve/phasor_elimination.h"
@@ -36,6 +40,36 @@ constexpr double large_admittance2 = 1e300;
 phasor sum(phasor a, phasor b) { return {a.Re + b.Re, a.Im + b.Im}; }
 
 bool finite(phasor z) { return std::isfinite(z.Re) && std::isfinite(z.Im); }
+
+// admittance_of and impedance_of at an omega of the caller's (the same
+// arithmetic), so that threads need not share the run's omega.
+bool admittance_at(char k, double value, double w, phasor* y) {
+    switch (k) {
+    case 'R': *y = {1 / value, 0}; return true;
+    case 'C': *y = {0, value * w}; return true;
+    case 'L': *y = {0, -1.0 / (value * w)}; return true;
+    default: return false;
+    }
+}
+
+bool impedance_at(char k, double value, double w, phasor* z) {
+    switch (k) {
+    case 'R': *z = {value, 0}; return true;
+    case 'C': *z = {0, -1.0 / (value * w)}; return true;
+    case 'L': *z = {0, value * w}; return true;
+    default: return false;
+    }
+}
+
+// Planned points solved ahead at a time: enough to keep a few threads
+// busy, few enough that their values take little memory.
+constexpr std::size_t batch_points = 512;
+#ifndef __EMSCRIPTEN__
+constexpr unsigned threads_max = 4;
+#endif
+// A thread is started for some 5000 elements' worth of points (a few
+// milliseconds of work), so that a small circuit's sweep starts none.
+constexpr std::size_t element_points_per_thread = 5000;
 
 // The element values read once, giving what values_as_written gives.
 struct values_read_once {
@@ -75,16 +109,16 @@ sweep_solver::sweep_solver() {
             if (elem_kind(e) == 'E') source[e] = phasor_of(elem_value[e]);
         }
     });
-    y.assign(elem_n, phasor{0, 0});
-    z.assign(elem_n, phasor{0, 0});  // 0 for the elements without an impedance
+    main.y.assign(elem_n, phasor{0, 0});
+    main.z.assign(elem_n, phasor{0, 0});  // 0 for the elements without an impedance
     // A resistor's admittance and impedance are the same at every frequency.
     for (int e = 0; e < elem_n; e++) {
         if (elem_kind(e) != 'R') continue;
-        admittance_of('R', value[e], &y[e]);
-        impedance_of('R', value[e], &z[e]);
+        admittance_at('R', value[e], 0, &main.y[e]);
+        impedance_at('R', value[e], 0, &main.z[e]);
     }
-    bran_z.resize(bran_n);
-    current.resize(bran_n);
+    main.bran_z.resize(bran_n);
+    main.current.resize(bran_n);
     fast = plan_nodes() && plan_balances();
     mesh_brans.resize(mesh_n);
     for (int l = 0; l < mesh_n; l++)
@@ -150,11 +184,12 @@ bool sweep_solver::plan_nodes() {
         if (place.first >= 0 && place.second >= 0) pattern.push_back({place.first, place.second});
         places.push_back(place);
     }
-    rhs.resize(unknown_n);
-    x.resize(unknown_n);
-    correction.resize(unknown_n);
-    voltage.resize(node_n);
+    main.rhs.resize(unknown_n);
+    main.x.resize(unknown_n);
+    main.correction.resize(unknown_n);
+    main.voltage.resize(node_n);
     if (unknown_n == 0) return true;
+    static_lu& nodes = main.nodes;
     nodes.plan(unknown_n, pattern);
     for (admittance_place& place : places) {
         int i = place.first, j = place.second;
@@ -217,14 +252,18 @@ bool sweep_solver::plan_balances() {
 // The reduced system at omega, solved and refined once: false where a
 // value gives no finite coefficient or a pivot is too small, so that the
 // report's elimination takes the point.
-bool sweep_solver::node_solve_fast() {
+bool sweep_solver::node_solve_fast(fast_work& w, double omega, phasor* node_v) const {
+    static_lu& nodes = w.nodes;
+    std::vector<phasor>& rhs = w.rhs;
+    std::vector<phasor>& x = w.x;
+    std::vector<phasor>& correction = w.correction;
     int n = static_cast<int>(rhs.size());
     if (n > 0) nodes.clear();
     for (int i = 0; i < n; i++) rhs[i] = {0, 0};
     for (const admittance_place& place : places) {
-        phasor& ye = y[place.e];
+        phasor& ye = w.y[place.e];
         char kind = elem_kind(place.e);
-        if (kind != 'R') admittance_of(kind, value[place.e], &ye);
+        if (kind != 'R') admittance_at(kind, value[place.e], omega, &ye);
         if (!(modulus2(ye) <= large_admittance2)) return false;
         const int signs[4] = {+1, +1, -1, -1};
         for (int s = 0; s < 4; s++)
@@ -245,13 +284,13 @@ bool sweep_solver::node_solve_fast() {
             if (!finite(x[i]) || !finite(correction[i])) return false;
     }
     for (int v = 0; v < node_n; v++) {
-        phasor_dd& V = voltage[v];
+        phasor_dd& V = w.voltage[v];
         V = node_offset[v];
         if (unknown_of[v] >= 0) {
             V.add(x[unknown_of[v]]);
             V.add(correction[unknown_of[v]]);
         }
-        node_V[v] = V.value();
+        node_v[v] = V.value();
     }
     return true;
 }
@@ -279,10 +318,12 @@ int sweep_solver::node_solve_exact() {
 // Whether the mesh analysis would solve where the laws give the currents:
 // every impedance finite and of a size the mesh system can sum, no mesh
 // and no loop of branches whose impedance is small.
-bool sweep_solver::laws_trusted() {
+bool sweep_solver::laws_trusted(fast_work& w, double omega) const {
+    std::vector<phasor>& z = w.z;
+    std::vector<phasor>& bran_z = w.bran_z;
     for (int e = 0; e < elem_n; e++) {
         char kind = elem_kind(e);
-        bool has_z = kind == 'R' || impedance_of(kind, value[e], &z[e]);
+        bool has_z = kind == 'R' || impedance_at(kind, value[e], omega, &z[e]);
         if (has_z && !(modulus2(z[e]) <= large_impedance2)) return false;
     }
     for (int b = 0; b < bran_n; b++) {
@@ -303,7 +344,10 @@ bool sweep_solver::laws_trusted() {
 
 // The element of the largest impedance has the largest voltage of its
 // branch, the one least lost to rounding.
-void sweep_solver::currents_by_laws() {
+void sweep_solver::currents_by_laws(fast_work& w) const {
+    const std::vector<phasor>& z = w.z;
+    const std::vector<phasor_dd>& voltage = w.voltage;
+    std::vector<phasor>& current = w.current;
     for (int b = 0; b < bran_n; b++) {
         if (law_elems[b].empty()) continue;
         int e = law_elems[b][0];
@@ -322,7 +366,70 @@ void sweep_solver::currents_by_laws() {
         }
         current[step.bran] = i;
     }
-    AC_currents_store(current.data());
+}
+
+// One point the sweep's own way, into node_v (node_n) and current
+// (bran_n); p says how far it got.
+void sweep_solver::fast_solve(fast_work& w, double freq, fast_point* p, phasor* node_v, phasor* current) const {
+    double at = omega_of(freq);
+    p->solved = fast && node_solve_fast(w, at, node_v);
+    p->trusted = p->solved && laws_trusted(w, at);
+    if (p->trusted) {
+        currents_by_laws(w);
+        std::copy(w.current.begin(), w.current.end(), current);
+    }
+}
+
+void sweep_solver::plan(const std::vector<double>& freq, unsigned threads) {
+    planned.clear();
+    next = batch_first = batch_end = 0;
+    if (!fast) return;
+    planned = freq;
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the studio's module runs on the page's one thread
+#else
+    if (threads == 0) threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), threads_max);
+#endif
+    workers.assign(threads, main);
+    std::size_t points = std::min(batch_points, planned.size());
+    batch.resize(points);
+    batch_voltages.resize(points * node_n);
+    batch_currents.resize(points * bran_n);
+}
+
+// The planned points from first on, a batch of them, each thread taking
+// its share in a row; only the circuit's tables are shared, and only read.
+void sweep_solver::batch_solve(std::size_t first) {
+    batch_first = first;
+    batch_end = std::min(first + batch.size(), planned.size());
+    std::size_t count = batch_end - first;
+    std::size_t threads = std::min(workers.size(), 1 + count * elem_n / element_points_per_thread);
+    auto run = [&](std::size_t t) {
+        for (std::size_t k = count * t / threads; k < count * (t + 1) / threads; k++)
+            fast_solve(workers[t], planned[first + k], &batch[k], &batch_voltages[k * node_n],
+                       &batch_currents[k * bran_n]);
+    };
+#ifndef __EMSCRIPTEN__
+    if (threads > 1) {
+        std::vector<std::thread> others;
+        for (std::size_t t = 1; t < threads; t++) others.emplace_back(run, t);
+        run(0);
+        for (std::thread& t : others) t.join();
+        return;
+    }
+#endif
+    run(0);
+}
+
+// The planned point solve() is at, once solved ahead, or null when freq is
+// not the one the plan expects next.
+const sweep_solver::fast_point* sweep_solver::ahead(double freq, const phasor** node_v, const phasor** current) {
+    if (next >= planned.size() || !(planned[next] == freq)) return nullptr;
+    if (next >= batch_end) batch_solve(next);
+    std::size_t k = next++ - batch_first;
+    *node_v = &batch_voltages[k * node_n];
+    *current = &batch_currents[k * bran_n];
+    return &batch[k];
 }
 
 run_stage sweep_solver::solve(double freq) {
@@ -331,11 +438,20 @@ run_stage sweep_solver::solve(double freq) {
         anal = ANAL_AC;
         omega = omega_of(freq);
         fp_debug = nullptr;
-        bool solved_fast = fast && node_solve_fast();
-        if (!solved_fast && node_solve_exact() == 1) {
+        const phasor *node_v = nullptr, *current = nullptr;
+        fast_point now;
+        if (const fast_point* p = ahead(freq, &node_v, &current)) {
+            now = *p;
+        } else {
+            fast_solve(main, freq, &now, node_V, main.current.data());
+            node_v = node_V;
+            current = main.current.data();
+        }
+        if (now.solved && node_v != node_V) std::copy(node_v, node_v + node_n, node_V);
+        if (!now.solved && node_solve_exact() == 1) {
             reached = STAGE_TOPOLOGY;
-        } else if (solved_fast && laws_trusted()) {
-            currents_by_laws();
+        } else if (now.trusted) {
+            AC_currents_store(current);
             reached = STAGE_MESH_ANALYSIS;
         } else {
             exact_meshes_n++;

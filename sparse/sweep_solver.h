@@ -7,9 +7,12 @@
 // the circuit rather than with its cube. Every point where that could part
 // from the report's conclusion (a small pivot, an element without a finite
 // impedance, a loop of small impedances) is solved as the report solves it.
+// Given the sweep's frequencies ahead, the solver makes those solves a
+// batch at a time on a few threads; the values are the same bits.
 #ifndef ZOLMET_SPARSE_SWEEP_SOLVER_H
 #define ZOLMET_SPARSE_SWEEP_SOLVER_H
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/model/tables.h"
@@ -31,6 +34,12 @@ public:
     // same messages; node_V and bran_I as the report prints them (to the
     // bit where the point is solved as the report solves it).
     run_stage solve(double freq);
+
+    // The frequencies solve() will be asked for, in this order: their own
+    // solves are then made ahead, a batch at a time, on up to `threads`
+    // threads (0: as many as the machine has, at most 4). A solve() of
+    // another frequency is made on its own, as without a plan.
+    void plan(const std::vector<double>& freq, unsigned threads = 0);
 
     // AC_sweep_laws_finite() on the values the solver read once.
     bool laws_finite() const { return AC_sweep_laws_finite(value.data()); }
@@ -56,12 +65,29 @@ private:
         int sign;
     };
 
+    // What one solve the sweep's own way changes: a thread's own.
+    struct fast_work {
+        static_lu nodes;
+        std::vector<phasor> rhs, x, correction;
+        std::vector<phasor_dd> voltage;  // node -> its voltage, carried exactly enough for differences
+        std::vector<phasor> y, z;        // element -> its admittance, impedance at this frequency
+        std::vector<phasor> bran_z, current;
+    };
+    // A planned point solved ahead: whether its node voltages (node_n from
+    // first_voltage) and its currents (bran_n from first_current) are known.
+    struct fast_point {
+        bool solved, trusted;
+    };
+
     bool plan_nodes();
     bool plan_balances();
-    bool node_solve_fast();
+    bool node_solve_fast(fast_work& w, double omega, phasor* node_v) const;
     int node_solve_exact();
-    bool laws_trusted();
-    void currents_by_laws();
+    bool laws_trusted(fast_work& w, double omega) const;
+    void currents_by_laws(fast_work& w) const;
+    void fast_solve(fast_work& w, double freq, fast_point* p, phasor* node_v, phasor* current) const;
+    const fast_point* ahead(double freq, const phasor** node_v, const phasor** current);
+    void batch_solve(std::size_t first);
 
     std::vector<double> value;   // element -> its value, read once
     std::vector<phasor> source;  // element -> its source phasor
@@ -71,16 +97,19 @@ private:
     std::vector<int> unknown_of;           // node -> its unknown, -1 for the ground's
     std::vector<phasor_dd> node_offset;    // node -> its voltage above its unknown's
     std::vector<admittance_place> places;
-    static_lu nodes;
-    std::vector<phasor> rhs, x, correction;
-    std::vector<phasor_dd> voltage;  // node -> its voltage, carried exactly enough for differences
-    std::vector<phasor> y, z;        // element -> its admittance, impedance at this frequency
+    fast_work main;
 
     std::vector<std::vector<int>> law_elems;  // branch -> its elements of impedance
     std::vector<balance> balances;
     std::vector<term> terms_of;
     std::vector<std::vector<int>> mesh_brans;
-    std::vector<phasor> bran_z, current;
+
+    std::vector<double> planned;        // the frequencies ahead, in order
+    std::size_t next = 0;               // the next of them solve() expects
+    std::size_t batch_first = 0, batch_end = 0;  // the planned points solved ahead
+    std::vector<fast_point> batch;
+    std::vector<phasor> batch_voltages, batch_currents;
+    std::vector<fast_work> workers;
 
     int exact_nodes_n = 0, exact_meshes_n = 0;
 };

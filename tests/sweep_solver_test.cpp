@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <random>
 #include <string>
@@ -266,6 +267,44 @@ TEST(sweep_solver, says_singular_where_the_report_does_near_its_pivot_limit) {
     EXPECT_LT(found.ended_early, found.solves - 100);
     EXPECT_GT(found.exact_nodes, 50);
     found.expect_none();
+}
+
+// The frequencies planned ahead and solved in batches on three threads:
+// the same stages, messages and bits as one solve after the other, on the
+// capacity circuit, every test circuit and random ones, a frequency out of
+// the plan's order among them.
+TEST(sweep_solver, planned_solves_give_the_same_bits) {
+    std::vector<std::string> paths = circuits_in(ZOLMET_TEST_DIR "/golden");
+    paths.push_back(ZOLMET_TEST_DIR "/../bench/spice/capacity.cir");
+    random_circuits make(7);
+    for (int i = 0; i < 40; i++) {
+        paths.push_back(scratch_dir() + "/planned" + std::to_string(i) + ".cir");
+        file_write(paths.back(), make.next(i % 2 == 1));
+    }
+    box_recorder boxes;
+    int compared = 0;
+    for (const std::string& path : paths) {
+        if (AC_prepare_circuit(path.c_str()) != RUN_COMPLETE) continue;
+        std::vector<double> freqs = sweep_frequencies(1e-3, 1e9, 1200, true);
+        freqs[700] = 0;  // not where the plan expects it: solved on its own
+        sweep_solver one, planned;
+        planned.plan(sweep_frequencies(1e-3, 1e9, 1200, true), 3);
+        for (double f : freqs) {
+            solve_values a = solve_recorded(boxes, [&] { return one.solve(f); });
+            solve_values b = solve_recorded(boxes, [&] { return planned.solve(f); });
+            ASSERT_EQ(a.reached, b.reached) << path << " at " << f;
+            ASSERT_EQ(a.boxes, b.boxes) << path << " at " << f;
+            ASSERT_EQ(a.node_voltages.size(), b.node_voltages.size());
+            ASSERT_EQ(a.branch_currents.size(), b.branch_currents.size());
+            auto same = [](const std::vector<phasor>& x, const std::vector<phasor>& y) {
+                return x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(phasor)) == 0;
+            };
+            ASSERT_TRUE(same(a.node_voltages, b.node_voltages)) << path << " at " << f;
+            ASSERT_TRUE(same(a.branch_currents, b.branch_currents)) << path << " at " << f;
+            compared++;
+        }
+    }
+    EXPECT_GT(compared, 40 * 1200);
 }
 
 // Circuits as one builds them, each at a few random frequencies, and wild
