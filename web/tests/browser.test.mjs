@@ -290,6 +290,19 @@ test('a short circuit: the status says what shorts what, its loop is marked; aft
   assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 1, 'the one the student closed stays closed');
 });
 
+test('a circuit edited while it runs is not said to be complete', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n');
+  await page.evaluate(() => {
+    document.getElementById('run-dc').click();
+    const text = document.getElementById('circuit-text');
+    text.value = 'E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 300\nG1 1,1\n';
+    text.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await run_done();
+  assert.equal(await by('status').textContent(), 'The circuit has changed since the report: run it again for new results.');
+  assert.equal(await page.locator('[data-testid="drawing"] [data-voltage]').count(), 0, 'no results on the edited drawing');
+});
+
 test('a circuit without ground: a problem of the whole description, and the status counts it', async () => {
   await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 1,1 100\n');
   const problem = by('problems').locator('li[data-severity="warning"]');
