@@ -31,6 +31,7 @@ import { working_attach, working_links_render, working_render } from './working.
 // A new circuit's grid: room to build a first circuit, small enough that its
 // labels stay readable on a desktop and on a phone (it grows as it is used).
 const GRID_DEFAULT = 5;
+const CHANGED_SINCE_RUN = 'The circuit has changed since the report: run it again for new results.';
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
 const $ = (id) => document.getElementById(id);
 
@@ -214,7 +215,9 @@ async function run(mode) {
     busy('report', false);
     run_working = { run: ran, working: await result.working };
     if (store.get().run === ran) working_show(store.get());
-    await run_said(mode, freq, result);
+    // A circuit edited while it ran is not said to be complete.
+    if (store.get().run === ran && results_current(store.get())) await run_said(mode, freq, result);
+    else if (store.get().run === ran) status_show(CHANGED_SINCE_RUN);
   } finally {
     busy('report', false);
     busy('working', false);
@@ -464,7 +467,7 @@ function render(s, previous) {
   $('shrink-rows').disabled = s.rows <= least.rows;
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
-    status_show('The circuit has changed since the report: run it again for new results.');
+    status_show(CHANGED_SINCE_RUN);
   if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
     circuit_keep(s);

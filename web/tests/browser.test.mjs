@@ -13,6 +13,7 @@ import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { studio_page, studio_serve } from './studio_server.mjs';
 
 const env = process.env;
@@ -287,6 +288,19 @@ test('a short circuit: the status says what shorts what, its loop is marked; aft
   await by('run-dc').click();
   await page.waitForFunction(() => document.querySelector('[data-testid="report"] details:not([open])'));
   assert.equal(await page.locator('[data-testid="report"] details:not([open])').count(), 1, 'the one the student closed stays closed');
+});
+
+test('a circuit edited while it runs is not said to be complete', async () => {
+  await by('circuit-text').fill('E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 100\nG1 1,1\n');
+  await page.evaluate(() => {
+    document.getElementById('run-dc').click();
+    const text = document.getElementById('circuit-text');
+    text.value = 'E1 1,2 1,1 10\nR1 1,2 2,2 100\nR2 2,2 1,1 300\nG1 1,1\n';
+    text.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await run_done();
+  assert.equal(await by('status').textContent(), 'The circuit has changed since the report: run it again for new results.');
+  assert.equal(await page.locator('[data-testid="drawing"] [data-voltage]').count(), 0, 'no results on the edited drawing');
 });
 
 test('a circuit without ground: a problem of the whole description, and the status counts it', async () => {
@@ -579,4 +593,17 @@ test('nothing is cut off at a phone width and at 200 % zoom; no request leaves t
   }
   assert.deepEqual(outside_requests, []);
   assert.deepEqual(page_errors, []);
+});
+
+test('opened as a file, where no module loads, the page says to serve it over http', async () => {
+  const context = await studio.browser.newContext();
+  try {
+    const opened = await context.newPage();
+    await opened.goto(pathToFileURL(join(env.ZOLMET_STUDIO, 'index.html')).href);
+    await opened.waitForLoadState('load');
+    assert.match(await opened.getByTestId('status').textContent(), /serve this folder over http, as the README says/);
+    assert.equal(await opened.locator('body[data-ready]').count(), 0, 'the studio did not start');
+  } finally {
+    await context.close();
+  }
 });
