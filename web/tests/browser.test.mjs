@@ -13,6 +13,7 @@ import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { studio_page, studio_serve } from './studio_server.mjs';
 
 const env = process.env;
@@ -615,4 +616,17 @@ test('nothing is cut off at a phone width and at 200 % zoom; no request leaves t
   }
   assert.deepEqual(outside_requests, []);
   assert.deepEqual(page_errors, []);
+});
+
+test('opened as a file, where no module loads, the page says to serve it over http', async () => {
+  const context = await studio.browser.newContext();
+  try {
+    const opened = await context.newPage();
+    await opened.goto(pathToFileURL(join(env.ZOLMET_STUDIO, 'index.html')).href);
+    await opened.waitForLoadState('load');
+    assert.match(await opened.getByTestId('status').textContent(), /serve this folder over http, as the README says/);
+    assert.equal(await opened.locator('body[data-ready]').count(), 0, 'the studio did not start');
+  } finally {
+    await context.close();
+  }
 });
