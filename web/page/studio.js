@@ -13,6 +13,7 @@ import { report_render, report_sections } from './report.js';
 import { boxes_show } from './dialog.js';
 import { value_read } from './values.js';
 import { meters_draw } from './meters.js';
+import { svg_element } from './svg_parse.js';
 import { run_readings } from './readings.js';
 import { readout_lines } from './readout.js';
 import { example_text, examples_options } from './examples.js';
@@ -318,7 +319,7 @@ async function drawing_render(s) {
   // The run's drawing goes in at once, before anything else of the run.
   const svg = drawing_at_hand(s) ?? await drawing_svg(s);
   if (ticket !== draw_ticket) return;  // a newer drawing is on its way
-  const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+  const picture = svg_element(svg);
   picture.removeAttribute('width');
   picture.removeAttribute('height');
   picture.setAttribute('role', 'img');
@@ -327,7 +328,7 @@ async function drawing_render(s) {
   // Row 1 is at the bottom: a view that was at the bottom stays there.
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
   const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
-  view.replaceChildren(document.importNode(picture, true));
+  view.replaceChildren(picture);
   // Every change to the picture before its size is read: one layout.
   meters_draw(view.firstChild, s.text, run);
   drawing_problems_mark(view, s.text, drawn_findings(s));

@@ -578,6 +578,29 @@ test('a student from an empty page at 1280 x 800 and 390 x 844: the divider with
   }
 });
 
+test('the page reads each drawing as an XML parser does', async () => {
+  const texts = ['divider.cir', 'rc.cir', 'filter.cir'].map((f) => readFileSync(join(env.ZOLMET_EXAMPLES, f), 'utf8'));
+  texts.push('E1 1,2 1,1 10\nR"<&>\' 1,2 2,2 5\nR2 2,2 1,1 5\nV1 2,2 1,1\nG1 1,1\n');
+  const differing = await page.evaluate(async (descriptions) => {
+    const { loadZolmet } = await import('/zolmet-api.js');
+    const { svg_element } = await import('/svg_parse.js');
+    const z = await loadZolmet();
+    // Each element's name, attributes and text, in document order.
+    const walk = (node) => [node.namespaceURI, node.localName,
+      [...node.attributes].map((a) => `${a.name}=${a.value}`).sort(),
+      [...node.childNodes].map((c) => (c.nodeType === Node.TEXT_NODE ? c.data : c.nodeType === Node.ELEMENT_NODE ? walk(c) : null))];
+    const found = [];
+    for (const text of descriptions)
+      for (const mode of ['circuit', 'dc', 'ac']) {
+        const svg = await z.draw(text, { mode, freq: 50 });
+        const xml = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
+        if (JSON.stringify(walk(svg_element(svg))) !== JSON.stringify(walk(xml))) found.push(`${mode}: ${text.slice(0, 40)}`);
+      }
+    return found;
+  }, texts);
+  assert.deepEqual(differing, []);
+});
+
 test('nothing is cut off at a phone width and at 200 % zoom; no request leaves the folder', async () => {
   await page.locator('[data-testid="open-file"]').setInputFiles(join(env.ZOLMET_EXAMPLES, 'divider.cir'));
   // The file is read asynchronously: the run waits for its text.
