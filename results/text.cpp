@@ -32,10 +32,23 @@ std::string number_text_printed(double value) {
         return plain;
     }
     char scientific[32];
-    for (int precision = 0; precision < 17; precision++) {
+    auto reads_back = [&](int precision) {
         std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
-        if (std::strtod(scientific, nullptr) == value) break;
+        return std::strtod(scientific, nullptr) == value;
+    };
+    // A precision that reads back makes every longer one read back (the
+    // nearer decimal of more digits is never farther), and 16 always does:
+    // the shortest is found by halving, first among the 15 to 17 digits
+    // most computed values need. (In the studio's module printf is slow.)
+    int low = 0, high = 16;
+    if (reads_back(14)) high = 14;
+    else low = 15;
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (reads_back(middle)) high = middle;
+        else low = middle + 1;
     }
+    std::snprintf(scientific, sizeof scientific, "%.*e", high, value);
     std::string text = scientific;
     std::size_t e = text.find('e');
     std::string sign = value < 0 ? "-" : "";
