@@ -25,18 +25,9 @@ int explain_run(int argc, char** argv) {
     if (!args_parse(argc, argv, explain_options, &args) || !circuit_and_freq(argv[0], args, &freq))
         return usage_error(argv[0]);
     const char* circuit = args.positional[0];
-    bool ac = args.positional.size() == 2;
-    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
-    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
-    scratch_run run = run_to_scratch(circuit, ac, freq, true);
-    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
-    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
-    std::vector<FILE*> files;
-    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(argv[0], files[0], outputs[0].path,
-                    explain_text(circuit, working_of_last_run(args.has("--peak")), freq)))
-        return EXIT_PROBLEM;
-    return run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
+    return run_then_write(argv, args, args.positional.size() == 2, freq, [&](int*) {
+        return explain_text(circuit, working_of_last_run(args.has("--peak")), freq);
+    });
 }
 
 }  // namespace

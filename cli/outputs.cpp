@@ -1,4 +1,5 @@
-// The checks and the opening of a command's outputs.
+// The checks and the opening of a command's outputs, and the writing of one
+// text made from a run.
 #include "cli/outputs.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include <strings.h>
 
+#include "analysis/run/analyze.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/streams.h"
@@ -109,6 +111,23 @@ bool text_write(const char* command, FILE* out, const char* path, const std::str
     written = std::fclose(out) == 0 && written;
     if (!written) std::fprintf(stderr, "zolmet %s: cannot write %s\n", command, path);
     return written;
+}
+
+int run_then_write(char** argv, const parsed_args& args, bool ac, double freq,
+                   const std::function<std::string(int* status)>& make) {
+    const char* circuit = args.positional[0];
+    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
+    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
+    scratch_run run = run_to_scratch(circuit, ac, freq, true);
+    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
+    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
+    int status = run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
+    std::string text = make(&status);
+    if (text.empty()) return status;
+    std::vector<FILE*> files;
+    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
+    if (!text_write(argv[0], files[0], outputs[0].path, text)) return EXIT_PROBLEM;
+    return status;
 }
 
 }  // namespace zolmet

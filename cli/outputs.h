@@ -5,6 +5,7 @@
 #define ZOLMET_CLI_OUTPUTS_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,16 @@ bool scratch_ready(const char* command, const scratch_run& run);
 // "zolmet COMMAND: cannot write PATH" on stderr, or for standard output
 // "zolmet: cannot write to standard output" as every command says it.
 bool text_write(const char* command, FILE* out, const char* path, const std::string& text);
+
+// A command that writes one text made from a run of CIRCUIT (the first
+// argument) to -o OUT, standard output without it: the output checked
+// first, then the run (DC, or AC at freq) on a scratch report with its
+// boxes shown. Once the run has read the description, make returns the
+// text, or "" after its own message; *status comes to it as the run's exit
+// status (1 when the run ended early) and may be changed. Returns the exit
+// status.
+int run_then_write(char** argv, const parsed_args& args, bool ac, double freq,
+                   const std::function<std::string(int* status)>& make);
 
 }  // namespace zolmet
 

@@ -26,23 +26,20 @@ int spice_run(int argc, char** argv) {
     if (!args_parse(argc, argv, spice_options, &args) || !circuit_and_freq(argv[0], args, &freq)) return usage_error(argv[0]);
     const char* circuit = args.positional[0];
     bool ac = args.positional.size() == 2;
-    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
-    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
-    // The run shows its boxes as an analysis does; the netlist needs its tables.
-    scratch_run run = run_to_scratch(circuit, ac, freq, true);
-    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
-    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
-    int unwritable = -1;
-    std::string netlist = spice_netlist(circuit, ac, freq, &unwritable);
-    if (unwritable >= 0) {
-        std::fprintf(stderr, "zolmet spice: the value %s of %s is too large for a SPICE number: no netlist written\n",
-                     shown(elem_value[unwritable]).c_str(), shown(elem_name[unwritable]).c_str());
-        return EXIT_PROBLEM;
-    }
-    std::vector<FILE*> files;
-    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(argv[0], files[0], outputs[0].path, netlist)) return EXIT_PROBLEM;
-    return EXIT_DONE;
+    // The run shows its boxes as an analysis does; the netlist needs its
+    // tables, and is written whatever the run found.
+    return run_then_write(argv, args, ac, freq, [&](int* status) -> std::string {
+        int unwritable = -1;
+        std::string netlist = spice_netlist(circuit, ac, freq, &unwritable);
+        if (unwritable >= 0) {
+            std::fprintf(stderr, "zolmet spice: the value %s of %s is too large for a SPICE number: no netlist written\n",
+                         shown(elem_value[unwritable]).c_str(), shown(elem_name[unwritable]).c_str());
+            *status = EXIT_PROBLEM;
+            return "";
+        }
+        *status = EXIT_DONE;
+        return netlist;
+    });
 }
 
 }  // namespace

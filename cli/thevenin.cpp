@@ -37,23 +37,14 @@ int working_command(char** argv, const parsed_args& args, int positional,
     std::size_t given = args.positional.size();
     if (given != std::size_t(positional) && given != std::size_t(positional) + 1) return usage_error(argv[0]);
     if (given == std::size_t(positional) + 1 && !freq_arg(argv[0], args.positional[positional], &freq)) return usage_error(argv[0]);
-    const char* circuit = args.positional[0];
-    const std::vector<output> outputs = {{"-o", args.has("-o") ? args.value("-o") : "-"}};
-    if (!outputs_check(argv[0], circuit, outputs, args.has("--force"), "")) return EXIT_USAGE;
-    scratch_run run = run_to_scratch(circuit, given > std::size_t(positional), freq, true);
-    if (!scratch_ready(argv[0], run)) return EXIT_PROBLEM;
-    if (last_run_stage() < STAGE_READ) return EXIT_PROBLEM;
-    if (last_run_stage() < STAGE_NODE_ANALYSIS) {
-        std::fprintf(stderr, "zolmet %s: the run ended before the node voltages: nothing to work out\n", argv[0]);
-        return EXIT_PROBLEM;
-    }
-    int status = run.outcome == RUN_COMPLETE ? EXIT_DONE : EXIT_PROBLEM;
-    std::string text = write(working_of_last_run(args.has("--peak")), freq, &status);
-    if (text.empty()) return status;
-    std::vector<FILE*> files;
-    if (!outputs_open(argv[0], outputs, &files)) return EXIT_PROBLEM;
-    if (!text_write(argv[0], files[0], outputs[0].path, text)) return EXIT_PROBLEM;
-    return status;
+    return run_then_write(argv, args, given > std::size_t(positional), freq, [&](int* status) -> std::string {
+        if (last_run_stage() < STAGE_NODE_ANALYSIS) {
+            std::fprintf(stderr, "zolmet %s: the run ended before the node voltages: nothing to work out\n", argv[0]);
+            *status = EXIT_PROBLEM;
+            return "";
+        }
+        return write(working_of_last_run(args.has("--peak")), freq, status);
+    });
 }
 
 int thevenin_run(int argc, char** argv) {
