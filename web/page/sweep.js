@@ -42,6 +42,30 @@ export function sweep_attach({ root, drawing, zolmet, store, download, export_na
     by('sweep-status').textContent = text;
   }
 
+  // The plot's key in the page's own text, for a phone, where the plot
+  // scrolls and its legend (at its right) is out of view: each probe with
+  // the colour of its curves, the plotter's colours in the order of its
+  // series.
+  const key = document.createElement('ul');
+  key.className = 'sweep-key';
+  key.dataset.testid = 'sweep-key';
+  by('sweep-plot').before(key);
+  function key_show(svg, labels) {
+    const colours = [];
+    for (const line of svg.querySelectorAll('polyline[stroke]')) {
+      const colour = line.getAttribute('stroke');
+      if (!colours.includes(colour)) colours.push(colour);
+    }
+    key.replaceChildren(...labels.map((label, i) => {
+      const item = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = colours[i % Math.max(colours.length, 1)] ?? 'currentColor';
+      item.append(swatch, label);
+      return item;
+    }));
+  }
+
   // The settings as typed, or the reason they cannot be swept.
   function settings() {
     const from = frequency_of(field('from').value), to = frequency_of(field('to').value);
@@ -66,6 +90,7 @@ export function sweep_attach({ root, drawing, zolmet, store, download, export_na
       if (mine !== ticket) return;
       shown = swept;
       by('sweep-plot').innerHTML = swept.svg;
+      key_show(by('sweep-plot').querySelector('svg'), asked.probes);
       const gaps = swept.warnings.length;
       status(gaps === 0 ? `${asked.points} frequencies.`
         : `${gaps} of ${asked.points} frequencies could not be solved (gaps in the plot): ${swept.warnings[0]}`);

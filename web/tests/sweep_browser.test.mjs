@@ -57,6 +57,7 @@ test('probes picked on the drawing give the Bode plot, redrawn as the circuit ch
   await by('sweep-run').click();
   await plot_svg().waitFor();
   assert.equal(await by('sweep-status').textContent(), '101 frequencies.');
+  assert.equal(await by('sweep-key').isVisible(), false, 'beside the plot its own legend is in view');
   const first = await plot_text();
   assert.match(first, /filter\.cir|circuit\.cir/);
   assert.match(first, /v\(3,2\)/);
@@ -111,13 +112,27 @@ test('at a phone\'s width the panel fits the page, its plot readable and scrolle
   const phone = await studio.browser.newContext({ viewport: { width: 390, height: 844 } });
   const small = await studio_page(phone, studio.origin, { page_errors, outside_requests });
   await small.getByTestId('circuit-text').fill(filter);
-  await small.getByTestId('sweep-probes').fill('v(3,2)');
+  await small.getByTestId('sweep-probes').fill('v(3,2) i(L1)');
   await small.getByTestId('sweep-run').click();
   await small.locator('[data-testid="sweep-plot"] svg').waitFor();
   const box = await small.locator('[data-testid="sweep-plot"]').boundingBox();
   assert.ok(box.x >= 0 && box.x + box.width <= 390, `the plot's box reaches ${box.x + box.width} px`);
   const page_width = await small.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(page_width <= 390, `the page scrolls sideways (${page_width} px)`);
+  // The plot's legend is out of view: the key above it names each curve.
+  const key = small.getByTestId('sweep-key');
+  assert.ok(await key.isVisible());
+  assert.deepEqual(await key.locator('li').allTextContents(), ['v(3,2)', 'i(L1)']);
+  // Each swatch has the colour of the plot's own legend line beside that name.
+  const legend = await small.locator('[data-testid="sweep-plot"] svg').evaluate((svg) => {
+    const names = [...svg.querySelectorAll('text')].filter((t) => /^[vi]\(/.test(t.textContent));
+    const lines = [...svg.querySelectorAll('polyline')].filter((l) => l.getAttribute('points').split(' ').length === 2);
+    return names.map((t) => lines.find((l) => Math.abs(Number(l.getAttribute('points').split(',')[1].split(' ')[0])
+      - (Number(t.getAttribute('y')) - 4)) < 1)?.getAttribute('stroke'));
+  });
+  const swatches = await key.locator('.swatch').evaluateAll((all) => all.map((s) => getComputedStyle(s).backgroundColor));
+  const hex = (rgb) => `#${rgb.match(/\d+/g).slice(0, 3).map((c) => Number(c).toString(16).padStart(2, '0')).join('')}`;
+  assert.deepEqual(swatches.map(hex), legend);
   // The tick labels (11 px in the plot) stay 8 px or more on the screen.
   const label = await small.locator('[data-testid="sweep-plot"] svg text[font-size="11"]').first().boundingBox();
   assert.ok(label.height >= 8, `the plot's labels are ${label.height} px high`);
