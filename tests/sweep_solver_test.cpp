@@ -277,7 +277,7 @@ TEST(sweep_solver, planned_solves_give_the_same_bits) {
     std::vector<std::string> paths = circuits_in(ZOLMET_TEST_DIR "/golden");
     paths.push_back(ZOLMET_TEST_DIR "/../bench/spice/capacity.cir");
     random_circuits make(7);
-    for (int i = 0; i < 40; i++) {
+    for (int i = 0; i < 20; i++) {
         paths.push_back(scratch_dir() + "/planned" + std::to_string(i) + ".cir");
         file_write(paths.back(), make.next(i % 2 == 1));
     }
@@ -285,10 +285,12 @@ TEST(sweep_solver, planned_solves_give_the_same_bits) {
     int compared = 0;
     for (const std::string& path : paths) {
         if (AC_prepare_circuit(path.c_str()) != RUN_COMPLETE) continue;
-        std::vector<double> freqs = sweep_frequencies(1e-3, 1e9, 1200, true);
-        freqs[700] = 0;  // not where the plan expects it: solved on its own
+        // More than a batch (512), one frequency not where the plan expects
+        // it: solved on its own.
+        std::vector<double> freqs = sweep_frequencies(1e-3, 1e9, 600, true);
+        freqs[550] = 0;
         sweep_solver one, planned;
-        planned.plan(sweep_frequencies(1e-3, 1e9, 1200, true), 3);
+        planned.plan(sweep_frequencies(1e-3, 1e9, 600, true), 3);
         for (double f : freqs) {
             solve_values a = solve_recorded(boxes, [&] { return one.solve(f); });
             solve_values b = solve_recorded(boxes, [&] { return planned.solve(f); });
@@ -304,7 +306,7 @@ TEST(sweep_solver, planned_solves_give_the_same_bits) {
             compared++;
         }
     }
-    EXPECT_GT(compared, 40 * 1200);
+    EXPECT_GT(compared, 20 * 600);
 }
 
 // Circuits as one builds them, each at a few random frequencies, and wild

@@ -184,7 +184,18 @@ export function ended_why(findings, mode) {
   const words = errors.map((f) => {
     if (f.code === 'short-circuit') return short_words(f.elements);
     if (f.code === 'unsolvable') return f.message.replace(/^the (node|mesh) analysis cannot solve its system: /, 'the equations have no single solution: ');
+    if (f.code === 'divides-by-zero') return divides_words(f, findings, run);
     return f.message;
   });
   return words.join('; ');
+}
+
+// An element that divides by zero, said by the finding on its value where
+// there is one ("R3 divides by zero: value abc is not a number: it is read
+// as 0"), else as the check says it.
+function divides_words(f, findings, run) {
+  const value = findings.find((v) => v.line === f.line && v.element === f.element && (v.only === null || v.only === run)
+    && (v.code === 'value-read-in-part' || v.code === 'value-not-positive'));
+  if (!value || !f.element) return f.message;
+  return `${f.element} divides by zero: ${value.message.replace(`${f.element}: `, '')}`;
 }

@@ -346,6 +346,10 @@ test('what check finds in the values and the wiring is a problem on its line and
     assert.match(await g.locator(':scope > title').textContent(), words);
   }
   assert.equal(await page.locator('[data-testid="drawing"] g.element[data-element="E1"]').getAttribute('data-problem'), null);
+  await by('run-dc').click();
+  await run_done();
+  assert.equal(await by('status').textContent(),
+               'DC: the run ended early: R3 divides by zero: value abc is not a number: it is read as 0.');
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-value-problems.png') });
 });
 
