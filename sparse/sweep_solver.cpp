@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #ifndef __EMSCRIPTEN__
+#include <system_error>
 #include <thread>
 #endif
 
@@ -411,9 +412,17 @@ void sweep_solver::batch_solve(std::size_t first) {
     };
 #ifndef __EMSCRIPTEN__
     if (threads > 1) {
+        // A thread the system will not start leaves its share to this one.
         std::vector<std::thread> others;
-        for (std::size_t t = 1; t < threads; t++) others.emplace_back(run, t);
-        run(0);
+        std::vector<std::size_t> here = {0};
+        for (std::size_t t = 1; t < threads; t++) {
+            try {
+                others.emplace_back(run, t);
+            } catch (const std::system_error&) {
+                here.push_back(t);
+            }
+        }
+        for (std::size_t t : here) run(t);
         for (std::thread& t : others) t.join();
         return;
     }

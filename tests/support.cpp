@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
 
 #include "tests/support.h"
 
@@ -30,6 +33,31 @@ void expect_usage_errors(const std::vector<std::vector<std::string>>& cases) {
     }
 }
 
+namespace {
+
+// The scratch directories this process made, removed as it ends when every
+// test passed (a failure's are left to look at). A forked child (a death
+// test, a run of the tool before its exec) inherits the list but is not
+// their owner, so it leaves them to the parent.
+struct scratch_dirs {
+    pid_t owner = ::getpid();
+    std::mutex guard;  // tests may make directories from several threads
+    std::vector<std::filesystem::path> made;
+    ~scratch_dirs() {
+        const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+        if (::getpid() != owner || unit->Failed()) return;
+        std::error_code ignored;
+        for (const std::filesystem::path& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+scratch_dirs& scratch_made() {
+    static scratch_dirs dirs;
+    return dirs;
+}
+
+}  // namespace
+
 std::string scratch_dir() {
     static std::atomic<int> count{0};
     namespace fs = std::filesystem;
@@ -37,6 +65,9 @@ std::string scratch_dir() {
                    ("zolmet_test_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    scratch_dirs& dirs = scratch_made();
+    std::lock_guard<std::mutex> lock(dirs.guard);
+    dirs.made.push_back(dir);
     return dir.string();
 }
 

@@ -71,9 +71,11 @@ consumer)
     cmp "$scratch/cmake.out" "$expected" || fail "the consumer's report (CMake)"
     flags=$(PKG_CONFIG_PATH="$p/lib/pkgconfig" pkg-config --cflags --libs zolmet30) ||
         fail "pkg-config zolmet30"
-    # shellcheck disable=SC2086
+    # pkg-config writes its flags for a shell (a blank in a path as "\ "):
+    # the shell reads them, as a Makefile's would.
+    eval "set -- $flags"
     c++ -std=c++17 -o "$scratch/by-pkg-config" "$source/tests/install/consumer/consumer.cpp" \
-        $flags -Wl,-rpath,"$p/lib" || fail "consumer build (pkg-config)"
+        "$@" -Wl,-rpath,"$p/lib" || fail "consumer build (pkg-config)"
     [ "$("$scratch/by-pkg-config" "$example" "$scratch/pc.out" 2>/dev/null)" = "*** TERMINALS" ] ||
         fail "consumer built with pkg-config"
     cmp "$scratch/pc.out" "$expected" || fail "the consumer's report (pkg-config)"
