@@ -200,9 +200,6 @@ void grounded_place(element_mark& m, point p, point d) {
 
 }  // namespace
 
-point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
-point operator-(point a, point b) { return {a.x - b.x, a.y - b.y}; }
-point operator*(point a, double k) { return {a.x * k, a.y * k}; }
 double length(point a) { return std::hypot(a.x, a.y); }
 
 bool boxes_overlap(const box& a, const box& b) {

@@ -59,9 +59,10 @@ public:
     std::string text;
 };
 
-point operator+(point a, point b);
-point operator-(point a, point b);
-point operator*(point a, double k);
+// Inline: label placement calls these millions of times for a large circuit.
+inline point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
+inline point operator-(point a, point b) { return {a.x - b.x, a.y - b.y}; }
+inline point operator*(point a, double k) { return {a.x * k, a.y * k}; }
 double length(point a);
 
 // Grid points, terminal places, element conductors and symbols.

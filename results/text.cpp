@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/message_box.h"
 
@@ -31,10 +32,14 @@ std::string number_text_printed(double value) {
         std::snprintf(plain, sizeof plain, "%g", value);
         return plain;
     }
-    char scientific[32];
+    char scientific[32], tried[32];
+    int kept = -1;  // the precision whose text scientific holds
     auto reads_back = [&](int precision) {
-        std::snprintf(scientific, sizeof scientific, "%.*e", precision, value);
-        return std::strtod(scientific, nullptr) == value;
+        std::snprintf(tried, sizeof tried, "%.*e", precision, value);
+        if (std::strtod(tried, nullptr) != value) return false;
+        std::memcpy(scientific, tried, sizeof tried);
+        kept = precision;
+        return true;
     };
     // A precision that reads back makes every longer one read back (the
     // nearer decimal of more digits is never farther), and 16 always does:
@@ -48,7 +53,7 @@ std::string number_text_printed(double value) {
         if (reads_back(middle)) high = middle;
         else low = middle + 1;
     }
-    std::snprintf(scientific, sizeof scientific, "%.*e", high, value);
+    if (kept != high) std::snprintf(scientific, sizeof scientific, "%.*e", high, value);
     std::string text = scientific;
     std::size_t e = text.find('e');
     std::string sign = value < 0 ? "-" : "";

@@ -346,12 +346,19 @@ async function drawing_render(s) {
   // Row 1 is at the bottom: a view that was at the bottom stays there.
   const at_bottom = !view.firstChild || view.scrollTop + view.clientHeight >= view.scrollHeight - 2;
   const run = results_current(s) ? { readings: s.run.readings, ac: s.run.mode === 'ac' } : null;
+  // The pane's width is read while the page is still laid out; every change
+  // to the new picture, its size too, comes before the page is measured
+  // again: one layout of the new picture (a second only when a scrollbar of
+  // the pane or the page comes or goes, which changes the pane's width).
+  const pane = view.clientWidth;
   view.replaceChildren(picture);
-  // Every change to the picture before its size is read: one layout.
-  meters_draw(view.firstChild, s.text, run);
+  meters_draw(picture, s.text, run);
   drawing_problems_mark(view, s.text, drawn_findings(s));
   marks_render(store.get());
-  picture_size(view.firstChild);
+  picture_size(picture, pane);
+  if (at_bottom) view.scrollTop = view.scrollHeight;
+  if (view.clientWidth === pane) return;
+  picture_size(picture);
   if (at_bottom) view.scrollTop = view.scrollHeight;
 }
 
@@ -364,10 +371,9 @@ const NARROW_PANE = 480;
 const DRAWING_SCALE_MAX = 1.25;
 const SMALL_GRID = 5;
 
-function picture_size(picture) {
+function picture_size(picture, pane = $('drawing').clientWidth) {
   const natural = picture.viewBox.baseVal.width;
   if (!natural) return;
-  const pane = $('drawing').clientWidth;
   // A small circuit (5 columns or fewer) is never drawn below its own size.
   const small = store.get().columns <= SMALL_GRID;
   const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : small ? 1 : DRAWING_SCALE_MIN;
@@ -390,7 +396,10 @@ function marks_render(s) {
 
 function report_links_render(s) {
   const keys = new Set(s.hovered.length ? s.hovered : s.pinned);
-  for (const span of $('report').querySelectorAll('[data-keys]'))
+  // With nothing to light (as on every run) only the lit rows are visited:
+  // a large report has thousands of rows.
+  const rows = $('report').querySelectorAll(keys.size ? '[data-keys]' : '[data-keys].lit');
+  for (const span of rows)
     span.classList.toggle('lit', span.dataset.keys.split(' ').some((k) => keys.has(k)));
 }
 

@@ -366,6 +366,7 @@ function tab_stop(container) {
 // an element (or node) the drawing or the report points at.
 export function working_links_render(container, keys) {
   const wanted = new Set(keys);
-  for (const marked of container.querySelectorAll('.linked[data-keys]'))
+  // With nothing to light only the lit parts are visited (as in the report).
+  for (const marked of container.querySelectorAll(wanted.size ? '.linked[data-keys]' : '.linked[data-keys].lit'))
     marked.classList.toggle('lit', marked.dataset.keys.split(' ').some((k) => wanted.has(k)));
 }
