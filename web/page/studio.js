@@ -291,11 +291,17 @@ function problems_update(s) {
   findings_ready = problems_find(zolmet, s.text, frequency_of($('frequency').value)).then((found) => {
     if (ticket !== check_ticket) return;  // a newer check is on its way
     findings = found;
-    problems_list_render($('problems'), findings, problem_choose);
+    problems_list_render($('problems'), findings_listed(s.text, findings), problem_choose);
     text_marks_render($('text-marks'), s.text, findings);
     drawing_problems_mark($('drawing'), s.text, drawn_findings(store.get()));
   });
   return findings_ready;
+}
+
+// The findings listed under the drawing: an empty page is no problem yet
+// (the empty grid says as much), so it is not warned about there.
+function findings_listed(text, found) {
+  return text.trim() === '' ? found.filter((f) => f.code !== 'no-elements') : found;
 }
 
 // A finding chosen in the list: its element selected, its line in the text.
@@ -511,6 +517,8 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show(CHANGED_SINCE_RUN);
+  // The report of another circuit stays to compare with, dimmed.
+  $('report').classList.toggle('stale', Boolean(s.run) && !results_current(s));
   if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
     circuit_keep(s);

@@ -1,7 +1,8 @@
 // The studio as a newcomer meets it, in a real headless Chromium: the
 // status line after choosing Select, a two-step resistor picked by a tap
 // on its body (or Enter on the point under it), the keyboard's focus kept
-// when Undo or Redo goes dead, and the greeting over an empty kept circuit.
+// when Undo or Redo goes dead, the greeting over an empty kept circuit, no
+// warning over an empty page, and the report of another circuit dimmed.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -93,5 +94,33 @@ test('an empty kept circuit is greeted with the first steps, not as the last vis
   await page.reload();
   await page.locator('body[data-ready="true"]').waitFor();
   assert.equal(await page.getByTestId('status').textContent(), 'The circuit of your last visit, kept by this browser.');
+  await context.close();
+});
+
+test('an empty page is not warned about; a description of comments alone is', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  assert.ok(await page.getByTestId('problems').isHidden(), 'nothing listed under the empty grid');
+  await page.getByTestId('circuit-text').fill('# my divider\n');
+  await page.locator('[data-testid="problems"] li').waitFor();
+  assert.match(await page.getByTestId('problems').textContent(), /holds no element/);
+  await context.close();
+});
+
+test('the report of another circuit is dimmed until the next run', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  const report = page.getByTestId('report');
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('run-dc').click();
+  await report.locator('details').first().waitFor();
+  assert.equal(await report.getAttribute('class'), 'report');
+  await page.getByTestId('examples').selectOption('rc.cir');
+  await page.locator('[data-testid="drawing"] g.element[data-element="C1"]').waitFor();
+  assert.equal(await report.getAttribute('class'), 'report stale');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-report-of-another-circuit.png') });
+  await page.getByTestId('undo').click();  // the divider again: its report is current
+  assert.equal(await report.getAttribute('class'), 'report');
+  await page.getByTestId('redo').click();
+  await page.getByTestId('run-dc').click();
+  await page.waitForFunction(() => !document.querySelector('[data-testid="report"]').classList.contains('stale'));
   await context.close();
 });
