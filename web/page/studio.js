@@ -33,6 +33,7 @@ import { working_attach, working_links_render, working_render } from './working.
 // labels stay readable on a desktop and on a phone (it grows as it is used).
 const GRID_DEFAULT = 5;
 const CHANGED_SINCE_RUN = 'The circuit has changed since the report: run it again for new results.';
+const BACK_TO_RUN = 'The circuit is the one of the report again: its results are shown.';
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
 const SELECT_STEPS = 'Select: click an element to change, move or delete it, or choose a kind to draw.';
 const $ = (id) => document.getElementById(id);
@@ -215,6 +216,7 @@ async function run(mode) {
   // the working (the report busy until it is shown, the working until the
   // run is done).
   const ticket = ++run_ticket;
+  const unapplied = value_unapplied(s);
   const busy = (id, on) => {
     if (ticket !== run_ticket) return;
     if (on) $(id).setAttribute('aria-busy', 'true');
@@ -235,7 +237,7 @@ async function run(mode) {
     run_working = { run: ran, working: await result.working };
     if (store.get().run === ran) working_show(store.get());
     // A circuit edited while it ran is not said to be complete.
-    if (store.get().run === ran && results_current(store.get())) await run_said(mode, freq, result);
+    if (store.get().run === ran && results_current(store.get())) await run_said(mode, freq, result, unapplied);
     else if (store.get().run === ran) status_show(CHANGED_SINCE_RUN);
   } finally {
     busy('report', false);
@@ -243,13 +245,23 @@ async function run(mode) {
   }
 }
 
+// A value refused in the editor and left there is not in the circuit run:
+// the status line says so, or the student reads results of the old value
+// as of the one typed (' R2 ran with 1000: "4,7" was refused.').
+function value_unapplied(s) {
+  const field = $('element-editor').elements.value;
+  const element = s.selection && element_find(s.text, s.selection);
+  if ($('element-editor').hidden || !element || field.getAttribute('aria-invalid') !== 'true') return '';
+  return ` ${element.name} ran with ${element.value ?? 'no value'}: ${JSON.stringify(field.value.trim())} was refused.`;
+}
+
 // The status line and the message area after a run.
-async function run_said(mode, freq, result) {
+async function run_said(mode, freq, result, unapplied = '') {
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings_of(findings, mode);
-  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.`);
-  else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
+  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.${unapplied}`);
+  else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.${unapplied}`);
   // In one column the drawing is below the tools: it comes into view.
   if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
   await messages_show(result.problems);
@@ -291,11 +303,17 @@ function problems_update(s) {
   findings_ready = problems_find(zolmet, s.text, frequency_of($('frequency').value)).then((found) => {
     if (ticket !== check_ticket) return;  // a newer check is on its way
     findings = found;
-    problems_list_render($('problems'), findings, problem_choose);
+    problems_list_render($('problems'), findings_listed(s.text, findings), problem_choose);
     text_marks_render($('text-marks'), s.text, findings);
     drawing_problems_mark($('drawing'), s.text, drawn_findings(store.get()));
   });
   return findings_ready;
+}
+
+// The findings listed under the drawing: an empty page is no problem yet
+// (the empty grid says as much), so it is not warned about there.
+function findings_listed(text, found) {
+  return text.trim() === '' ? found.filter((f) => f.code !== 'no-elements') : found;
 }
 
 // A finding chosen in the list: its element selected, its line in the text.
@@ -511,6 +529,10 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show(CHANGED_SINCE_RUN);
+  else if (s.run && results_current(s) && previous.run === s.run && !results_current(previous))
+    status_show(BACK_TO_RUN);
+  // The report of another circuit stays to compare with, dimmed.
+  $('report').classList.toggle('stale', Boolean(s.run) && !results_current(s));
   if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
     circuit_keep(s);
@@ -825,6 +847,12 @@ document.addEventListener('keydown', (event) => {
   if (in_field || modifier || event.altKey || $('message').open) return;
   // Escape from a tool button as from the drawing (which has taken it already).
   if (event.key === 'Escape') {
+    // From the Help or its button, Escape closes the Help.
+    if (!$('help').hidden && (event.target.closest('#help') || event.target === $('help-toggle'))) {
+      help_show(false);
+      $('help-toggle').focus();
+      return;
+    }
     if (!event.defaultPrevented) escape_step();
     return;
   }

@@ -1,7 +1,10 @@
 // The studio as a newcomer meets it, in a real headless Chromium: the
 // status line after choosing Select, a two-step resistor picked by a tap
 // on its body (or Enter on the point under it), the keyboard's focus kept
-// when Undo or Redo goes dead, and the greeting over an empty kept circuit.
+// when Undo or Redo goes dead, the greeting over an empty kept circuit, no
+// warning over an empty page, and the report of another circuit dimmed
+// (and the status line right when Undo or Redo comes back to the circuit run),
+// a run that leaves a refused value out says so, and Escape closes the Help.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -93,5 +96,65 @@ test('an empty kept circuit is greeted with the first steps, not as the last vis
   await page.reload();
   await page.locator('body[data-ready="true"]').waitFor();
   assert.equal(await page.getByTestId('status').textContent(), 'The circuit of your last visit, kept by this browser.');
+  await context.close();
+});
+
+test('an empty page is not warned about; a description of comments alone is', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  assert.ok(await page.getByTestId('problems').isHidden(), 'nothing listed under the empty grid');
+  await page.getByTestId('circuit-text').fill('# my divider\n');
+  await page.locator('[data-testid="problems"] li').waitFor();
+  assert.match(await page.getByTestId('problems').textContent(), /holds no element/);
+  await context.close();
+});
+
+test('the report of another circuit is dimmed until the next run; back at the circuit run, the status says so', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  const report = page.getByTestId('report');
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('run-dc').click();
+  await report.locator('details').first().waitFor();
+  assert.equal(await report.getAttribute('class'), 'report');
+  await page.getByTestId('examples').selectOption('rc.cir');
+  await page.locator('[data-testid="drawing"] g.element[data-element="C1"]').waitFor();
+  assert.equal(await report.getAttribute('class'), 'report stale');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-report-of-another-circuit.png') });
+  await page.getByTestId('undo').click();  // the divider again: its report is current
+  assert.equal(await report.getAttribute('class'), 'report');
+  assert.equal(await page.getByTestId('status').textContent(),
+    'The circuit is the one of the report again: its results are shown.', 'not "the example rc.cir"');
+  await page.locator('[data-testid="drawing"] text', { hasText: '3.20 V' }).first().waitFor();  // 10 V * 4.7k / 14.7k
+  await page.getByTestId('redo').click();
+  await page.getByTestId('run-dc').click();
+  await page.waitForFunction(() => !document.querySelector('[data-testid="report"]').classList.contains('stale'));
+  await context.close();
+});
+
+test('a run with a refused value still in the editor says the circuit ran with the old one', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('drawing').focus();
+  for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
+  await page.getByTestId('element-value').fill('4,7');
+  await page.keyboard.press('Enter');
+  assert.match(await page.getByTestId('element-value-error').textContent(), /a decimal is written with a point: 4\.7$/);
+  await page.getByTestId('run-dc').click();
+  await page.locator('[data-testid="report"] details').first().waitFor();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.startsWith('DC:'));
+  assert.equal(await page.getByTestId('status').textContent(), 'DC: the report is complete. R2 ran with 4700: "4,7" was refused.');
+  await page.getByTestId('run-dc').click();  // the editor shows 4700 again: nothing more to say
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent === 'DC: the report is complete.');
+  await context.close();
+});
+
+test('Escape closes the Help opened from the keyboard, and the focus stays on its button', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('help-toggle').focus();
+  await page.keyboard.press('Enter');
+  assert.ok(await page.getByTestId('help').isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(await page.getByTestId('help').isHidden());
+  assert.equal(await page.getByTestId('help-toggle').getAttribute('aria-expanded'), 'false');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'help-toggle');
   await context.close();
 });
