@@ -157,8 +157,10 @@ function hit_areas(svg) {
 }
 
 // Draws the meters of the text on the tool's drawing (svg, the parsed
-// picture); run is { readings (run_readings), ac } after a run, or null.
-export function meters_draw(svg, text, run) {
+// picture); run is { readings (run_readings), ac } after a run, or null;
+// hits: false leaves out the hit areas (a picture for paper answers no
+// pointer).
+export function meters_draw(svg, text, run, { hits = true } = {}) {
   const layer = svg.querySelector('g.element')?.parentNode ?? svg.querySelector('g[font-family]');
   if (!layer) return;
   const before = layer.querySelector(':scope > g.terminal');
@@ -176,5 +178,5 @@ export function meters_draw(svg, text, run) {
     const g = ideal_voltmeter(svg, element, run);
     if (g) layer.insertBefore(g, before);
   }
-  hit_areas(svg);
+  if (hits) hit_areas(svg);
 }

@@ -4,11 +4,13 @@
 // when Undo or Redo goes dead, the greeting over an empty kept circuit, no
 // warning over an empty page, and the report of another circuit dimmed
 // (and the status line right when Undo or Redo comes back to the circuit run),
-// a run that leaves a refused value out says so, and Escape closes the Help.
+// a run that leaves a refused value out says so, Escape closes the Help, and
+// the exported drawing holds the ideal voltmeter and the sources' - ends.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { studio_page, studio_serve } from './studio_server.mjs';
 
@@ -170,5 +172,33 @@ test('Escape closes the Help opened from the keyboard, and the focus stays on it
   assert.ok(await page.getByTestId('help').isHidden());
   assert.equal(await page.getByTestId('help-toggle').getAttribute('aria-expanded'), 'false');
   assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'help-toggle');
+  await context.close();
+});
+
+test('the exported drawing holds the ideal voltmeter, with its reading after a run, and the source\'s - end', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 }, acceptsDownloads: true });
+  const download_of = async (button) => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId(button).click()]);
+    return readFileSync(await download.path());
+  };
+  await page.getByTestId('circuit-text').fill(`${divider}V1 3,4 3,2\n`);
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"]').waitFor();
+  const plain = (await download_of('export-svg')).toString('utf8');
+  assert.match(plain, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg /);
+  assert.match(plain, /<g class="element meter" data-element="V1"/);
+  assert.match(plain, /<line class="minus"/);
+  assert.doesNotMatch(plain, /class="hit"/, 'no hit areas on paper');
+
+  await page.getByTestId('run-dc').click();
+  await page.locator('[data-testid="drawing"] g.element[data-element="V1"][data-voltage]').waitFor();
+  const ran = (await download_of('export-svg')).toString('utf8');
+  assert.match(ran, /data-element="V1"[^>]*data-voltage="\+3\.197279e\+00"/, '10 V * 4.7k / 14.7k');
+  // The picture is cropped round the meter too, its reading "3.20 V" beside it.
+  const [left, , width] = /viewBox="([^"]+)"/.exec(ran)[1].split(' ').map(Number);
+  const reading = /<text x="([\d.]+)"[^>]*>3\.20 V<\/text><\/g>/.exec(ran);
+  assert.ok(reading && Number(reading[1]) + 6 * 0.6 * 11 <= left + width, 'the reading lies inside the picture');
+  const png = await download_of('export-png');
+  assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
+  writeFileSync(join(env.ZOLMET_SHOTS, 'studio-export-divider-voltmeter.png'), png);
   await context.close();
 });
