@@ -34,6 +34,7 @@ import { working_attach, working_links_render, working_render } from './working.
 const GRID_DEFAULT = 5;
 const CHANGED_SINCE_RUN = 'The circuit has changed since the report: run it again for new results.';
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
+const SELECT_STEPS = 'Select: click an element to change, move or delete it, or choose a kind to draw.';
 const $ = (id) => document.getElementById(id);
 
 const stored = stored_load();
@@ -80,6 +81,22 @@ function elements_at(text, point) {
   return circuit_parse(text).elements.filter((e) => e.a === point || e.b === point);
 }
 
+// The elements drawn straight across a grid point that is neither of their
+// ends (the point hides under the body of a resistor two steps long): a tap
+// there is meant for the element.
+function elements_across(text, point) {
+  const p = point_place(point);
+  if (!p) return [];
+  return circuit_parse(text).elements.filter((e) => {
+    const a = point_place(e.a);
+    const b = e.b && point_place(e.b);
+    if (!a || !b) return false;
+    const between = (x, y, z) => Math.min(x, z) < y && y < Math.max(x, z);
+    return (a.column === b.column && a.column === p.column && between(a.row, p.row, b.row)) ||
+      (a.row === b.row && a.row === p.row && between(a.column, p.column, b.column));
+  });
+}
+
 // A grid point chosen by a click or by Enter on the keyboard's cursor.
 function point_choose(point) {
   const s = store.get();
@@ -87,6 +104,7 @@ function point_choose(point) {
     // The keyboard has no other way to reach an element: each Enter on a
     // point selects the next element attached there.
     const here = elements_at(s.text, point);
+    if (!here.length) here.push(...elements_across(s.text, point));
     const at = here.findIndex((e) => e.name === s.selection);
     store.update({ cursor: point, selection: here.length ? here[(at + 1) % here.length].name : null });
     return;
@@ -273,11 +291,17 @@ function problems_update(s) {
   findings_ready = problems_find(zolmet, s.text, frequency_of($('frequency').value)).then((found) => {
     if (ticket !== check_ticket) return;  // a newer check is on its way
     findings = found;
-    problems_list_render($('problems'), findings, problem_choose);
+    problems_list_render($('problems'), findings_listed(s.text, findings), problem_choose);
     text_marks_render($('text-marks'), s.text, findings);
     drawing_problems_mark($('drawing'), s.text, drawn_findings(store.get()));
   });
   return findings_ready;
+}
+
+// The findings listed under the drawing: an empty page is no problem yet
+// (the empty grid says as much), so it is not warned about there.
+function findings_listed(text, found) {
+  return text.trim() === '' ? found.filter((f) => f.code !== 'no-elements') : found;
 }
 
 // A finding chosen in the list: its element selected, its line in the text.
@@ -445,12 +469,28 @@ function editor_render(s) {
 
 // What the chosen tool waits for, in the status line (read out by screen readers).
 function tool_hint(s) {
-  if (s.tool === 'select') return;
+  if (s.tool === 'select') {
+    status_show(SELECT_STEPS);
+    return;
+  }
   const kind = KINDS[s.tool].title;
   if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
   else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
   else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first point: the + terminal.`);
   else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
+}
+
+// Undo and Redo follow the history; a button that goes dead under the
+// keyboard's focus hands the focus to its twin (or the drawing), so that the
+// next key press still lands somewhere.
+function history_buttons_update() {
+  const focused = document.activeElement;
+  $('undo').disabled = !store.can_undo();
+  $('redo').disabled = !store.can_redo();
+  if (focused?.disabled && (focused === $('undo') || focused === $('redo'))) {
+    const twin = focused === $('undo') ? $('redo') : $('undo');
+    (twin.disabled ? $('drawing') : twin).focus();
+  }
 }
 
 function render(s, previous) {
@@ -466,8 +506,7 @@ function render(s, previous) {
   if (s.selection !== previous.selection || s.text !== previous.text || s.run !== previous.run) editor_render(s);
   for (const button of document.querySelectorAll('[data-tool]'))
     button.setAttribute('aria-pressed', String(button.dataset.tool === s.tool));
-  $('undo').disabled = !store.can_undo();
-  $('redo').disabled = !store.can_redo();
+  history_buttons_update();
   if (s.name !== previous.name) $('file-name').value = s.name;
   $('grid-extent').textContent = `${s.columns} × ${s.rows} grid`;
   $('grow-columns').disabled = s.columns >= COORDINATES.length;
@@ -478,6 +517,8 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show(CHANGED_SINCE_RUN);
+  // The report of another circuit stays to compare with, dimmed.
+  $('report').classList.toggle('stale', Boolean(s.run) && !results_current(s));
   if (circuit_changed) print_refresh();
   if (s.text !== previous.text || s.name !== previous.name || s.columns !== previous.columns || s.rows !== previous.rows)
     circuit_keep(s);
@@ -803,5 +844,5 @@ document.addEventListener('keydown', (event) => {
 render(store.get(), {});
 if (shared_text !== null) status_show('The circuit of the link you opened: your own stays kept until you edit this one.');
 else if (shared) status_show(`The link's circuit could not be read (${shared.error}): here is ${stored ? 'your kept circuit' : 'an empty grid'}.`);
-else status_show(stored ? 'The circuit of your last visit, kept by this browser.' : FIRST_STEPS);
+else status_show(stored?.text.trim() ? 'The circuit of your last visit, kept by this browser.' : FIRST_STEPS);
 document.body.dataset.ready = 'true';

@@ -65,7 +65,9 @@ function quantity_read(kind, text) {
   const units = UNITS[kind] ?? [];
   if (rest !== '' && !units.includes(rest)) {
     const unit = units.length ? ` (the unit, if any, is ${units[0]})` : '';
-    return { error: `${JSON.stringify(rest)} after the number is no prefix or unit${unit}` };
+    // 4,7 is a decimal comma: the reader wants a point.
+    const point = /^,\d/.test(rest) ? `; a decimal is written with a point: ${mantissa}.${rest.slice(1)}` : '';
+    return { error: `${JSON.stringify(rest)} after the number is no prefix or unit${unit}${point}` };
   }
   const e = mantissa.search(/[eE]/);
   const exponent = (e < 0 ? 0 : Number(mantissa.slice(e + 1))) + shift;

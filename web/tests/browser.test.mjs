@@ -527,7 +527,9 @@ async function run_clicked(on, id) {
   await on.getByTestId(id).click();
   await on.locator('[data-testid="drawing"] [data-terminal="2,2"][data-voltage]').waitFor();
   await run_done(on);
-  await on.waitForTimeout(200);  // time for a second run, were there one
+  // A second run, were there one, would begin in the frames the first one's
+  // report and working are placed in: two more frames, and it would be seen.
+  await on.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return on.evaluate(() => {
     window.run_watch.disconnect();
     return window.run_seen;

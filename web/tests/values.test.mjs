@@ -46,7 +46,8 @@ test('AC source values in any common form become the reader\'s pair re,im', () =
 test('what cannot be read is refused with the reason; an ideal meter has no value', () => {
   const refused = [
     ['R', '10kk', /"k" after the number/], ['R', 'abc', /not a number/], ['R', '', /value is needed/],
-    ['C', '10uH', /unit, if any, is F/], ['R', '4,7', /after the number/], ['R', '1e400', /beyond/],
+    ['C', '10uH', /unit, if any, is F/], ['R', '1e400', /beyond/],
+    ['R', '4,7', /after the number .*; a decimal is written with a point: 4\.7$/],
     ['E', '5∠x', /angle/], ['E', '3+4k', /after the number/], ['L', '   ', /value is needed/],
   ];
   for (const [kind, typed, why] of refused) {

@@ -1,0 +1,126 @@
+// The studio as a newcomer meets it, in a real headless Chromium: the
+// status line after choosing Select, a two-step resistor picked by a tap
+// on its body (or Enter on the point under it), the keyboard's focus kept
+// when Undo or Redo goes dead, the greeting over an empty kept circuit, no
+// warning over an empty page, and the report of another circuit dimmed.
+//   ZOLMET_STUDIO  the built studio folder (build-web/web)
+//   ZOLMET_SHOTS   where the screenshots go
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { studio_page, studio_serve } from './studio_server.mjs';
+
+const env = process.env;
+let studio;
+const page_errors = [];
+
+// A divider whose R2 runs two grid steps, from 3,4 down to 3,2: the grid
+// point 3,3 lies under its body.
+const divider = 'E1 1,4 1,2 10\nR1 1,4 3,4 10000\nR2 3,4 3,2 4700\nW1 3,2 1,2\nG1 1,2\n';
+
+before(async () => {
+  studio = await studio_serve();
+});
+
+after(async () => {
+  await studio?.close();
+  assert.deepEqual(page_errors, []);
+});
+
+async function fresh_page(options) {
+  const context = await studio.browser.newContext(options);
+  return { context, page: await studio_page(context, studio.origin, { page_errors }) };
+}
+
+test('choosing Select after a kind says what Select does, not what the kind waited for', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('kind-V').click();
+  assert.match(await page.getByTestId('status').textContent(), /^Voltmeter/);
+  await page.getByTestId('kind-select').click();
+  assert.match(await page.getByTestId('status').textContent(), /^Select: click an element/);
+  await page.getByTestId('kind-R').click();
+  await page.keyboard.press('s');
+  assert.match(await page.getByTestId('status').textContent(), /^Select: click an element/);
+  await context.close();
+});
+
+test('on a phone a tap on a two-step resistor beside its narrow body selects it', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await page.getByTestId('circuit-text').fill(divider);
+  const element = page.locator('[data-testid="drawing"] g.element[data-element="R2"]');
+  await element.scrollIntoViewIfNeeded();
+  const box = await element.boundingBox();
+  // The middle of the element with its label, beside the narrow body: the
+  // browser's touch targeting gives the tap to the grid point under it.
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  await page.touchscreen.tap(x, y);
+  await page.getByTestId('element-editor').waitFor();
+  assert.equal(await page.locator('#editor-legend').textContent(), 'resistor R2');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-phone-tap-resistor.png') });
+  await context.close();
+});
+
+test('the keyboard selects the element across a point with Enter, and keeps its focus past the end of the history', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('drawing').focus();
+  for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
+  assert.equal(await page.locator('#editor-legend').textContent(), 'resistor R2', 'Enter on 3,3');
+
+  await page.getByTestId('element-value').fill('1k');
+  await page.keyboard.press('Enter');
+  assert.match(await page.getByTestId('circuit-text').inputValue(), /^R2 3,4 3,2 1000$/m);
+  await page.getByTestId('undo').focus();
+  await page.keyboard.press('Enter');
+  assert.match(await page.getByTestId('circuit-text').inputValue(), /^R2 3,4 3,2 4700$/m);
+  await page.getByTestId('redo').focus();
+  await page.keyboard.press('Enter');  // the last step forward: Redo goes dead
+  assert.match(await page.getByTestId('circuit-text').inputValue(), /^R2 3,4 3,2 1000$/m);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'undo', 'the focus passes to Undo');
+  await page.keyboard.press('Enter');
+  assert.match(await page.getByTestId('circuit-text').inputValue(), /^R2 3,4 3,2 4700$/m, 'and the next Enter undoes');
+  await context.close();
+});
+
+test('an empty kept circuit is greeted with the first steps, not as the last visit', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('circuit-text').fill('R1 1,1 2,1 10\n');
+  await page.getByTestId('new').click();
+  await page.reload();
+  await page.locator('body[data-ready="true"]').waitFor();
+  assert.match(await page.getByTestId('status').textContent(), /^Choose a kind, then click two grid points/);
+  await page.getByTestId('circuit-text').fill('R1 1,1 2,1 10\n');
+  await page.reload();
+  await page.locator('body[data-ready="true"]').waitFor();
+  assert.equal(await page.getByTestId('status').textContent(), 'The circuit of your last visit, kept by this browser.');
+  await context.close();
+});
+
+test('an empty page is not warned about; a description of comments alone is', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  assert.ok(await page.getByTestId('problems').isHidden(), 'nothing listed under the empty grid');
+  await page.getByTestId('circuit-text').fill('# my divider\n');
+  await page.locator('[data-testid="problems"] li').waitFor();
+  assert.match(await page.getByTestId('problems').textContent(), /holds no element/);
+  await context.close();
+});
+
+test('the report of another circuit is dimmed until the next run', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  const report = page.getByTestId('report');
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('run-dc').click();
+  await report.locator('details').first().waitFor();
+  assert.equal(await report.getAttribute('class'), 'report');
+  await page.getByTestId('examples').selectOption('rc.cir');
+  await page.locator('[data-testid="drawing"] g.element[data-element="C1"]').waitFor();
+  assert.equal(await report.getAttribute('class'), 'report stale');
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-report-of-another-circuit.png') });
+  await page.getByTestId('undo').click();  // the divider again: its report is current
+  assert.equal(await report.getAttribute('class'), 'report');
+  await page.getByTestId('redo').click();
+  await page.getByTestId('run-dc').click();
+  await page.waitForFunction(() => !document.querySelector('[data-testid="report"]').classList.contains('stale'));
+  await context.close();
+});
