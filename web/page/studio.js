@@ -33,6 +33,7 @@ import { working_attach, working_links_render, working_render } from './working.
 // labels stay readable on a desktop and on a phone (it grows as it is used).
 const GRID_DEFAULT = 5;
 const CHANGED_SINCE_RUN = 'The circuit has changed since the report: run it again for new results.';
+const BACK_TO_RUN = 'The circuit is the one of the report again: its results are shown.';
 const FIRST_STEPS = 'Choose a kind, then click two grid points (Help explains the kinds), or pick an example.';
 const SELECT_STEPS = 'Select: click an element to change, move or delete it, or choose a kind to draw.';
 const $ = (id) => document.getElementById(id);
@@ -215,6 +216,7 @@ async function run(mode) {
   // the working (the report busy until it is shown, the working until the
   // run is done).
   const ticket = ++run_ticket;
+  const unapplied = value_unapplied(s);
   const busy = (id, on) => {
     if (ticket !== run_ticket) return;
     if (on) $(id).setAttribute('aria-busy', 'true');
@@ -235,7 +237,7 @@ async function run(mode) {
     run_working = { run: ran, working: await result.working };
     if (store.get().run === ran) working_show(store.get());
     // A circuit edited while it ran is not said to be complete.
-    if (store.get().run === ran && results_current(store.get())) await run_said(mode, freq, result);
+    if (store.get().run === ran && results_current(store.get())) await run_said(mode, freq, result, unapplied);
     else if (store.get().run === ran) status_show(CHANGED_SINCE_RUN);
   } finally {
     busy('report', false);
@@ -243,13 +245,23 @@ async function run(mode) {
   }
 }
 
+// A value refused in the editor and left there is not in the circuit run:
+// the status line says so, or the student reads results of the old value
+// as of the one typed (' R2 ran with 1000: "4,7" was refused.').
+function value_unapplied(s) {
+  const field = $('element-editor').elements.value;
+  const element = s.selection && element_find(s.text, s.selection);
+  if ($('element-editor').hidden || !element || field.getAttribute('aria-invalid') !== 'true') return '';
+  return ` ${element.name} ran with ${element.value ?? 'no value'}: ${JSON.stringify(field.value.trim())} was refused.`;
+}
+
 // The status line and the message area after a run.
-async function run_said(mode, freq, result) {
+async function run_said(mode, freq, result, unapplied = '') {
   await findings_ready;
   const what = mode === 'dc' ? 'DC' : `AC at ${freq} Hz`;
   const of_run = findings_of(findings, mode);
-  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.`);
-  else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.`);
+  if (result.status === 0) status_show(`${what}: the report is complete${complete_but(findings, mode)}${problems_summary(of_run)}.${unapplied}`);
+  else status_show(`${what}: the run ended early: ${ended_why(findings, mode) ?? 'see the messages'}.${unapplied}`);
   // In one column the drawing is below the tools: it comes into view.
   if (!matchMedia('(min-width: 64rem)').matches) $('drawing-heading').scrollIntoView({ block: 'start' });
   await messages_show(result.problems);
@@ -517,6 +529,8 @@ function render(s, previous) {
   if (s.tool !== previous.tool || s.pending !== previous.pending) tool_hint(s);
   if (s.run && !results_current(s) && results_current(previous))
     status_show(CHANGED_SINCE_RUN);
+  else if (s.run && results_current(s) && previous.run === s.run && !results_current(previous))
+    status_show(BACK_TO_RUN);
   // The report of another circuit stays to compare with, dimmed.
   $('report').classList.toggle('stale', Boolean(s.run) && !results_current(s));
   if (circuit_changed) print_refresh();

@@ -2,7 +2,9 @@
 // status line after choosing Select, a two-step resistor picked by a tap
 // on its body (or Enter on the point under it), the keyboard's focus kept
 // when Undo or Redo goes dead, the greeting over an empty kept circuit, no
-// warning over an empty page, and the report of another circuit dimmed.
+// warning over an empty page, and the report of another circuit dimmed
+// (and the status line right when Undo or Redo comes back to the circuit run),
+// and a run that leaves a refused value out says so.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -106,7 +108,7 @@ test('an empty page is not warned about; a description of comments alone is', as
   await context.close();
 });
 
-test('the report of another circuit is dimmed until the next run', async () => {
+test('the report of another circuit is dimmed until the next run; back at the circuit run, the status says so', async () => {
   const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
   const report = page.getByTestId('report');
   await page.getByTestId('circuit-text').fill(divider);
@@ -119,8 +121,28 @@ test('the report of another circuit is dimmed until the next run', async () => {
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-report-of-another-circuit.png') });
   await page.getByTestId('undo').click();  // the divider again: its report is current
   assert.equal(await report.getAttribute('class'), 'report');
+  assert.equal(await page.getByTestId('status').textContent(),
+    'The circuit is the one of the report again: its results are shown.', 'not "the example rc.cir"');
+  await page.locator('[data-testid="drawing"] text', { hasText: '3.20 V' }).first().waitFor();  // 10 V * 4.7k / 14.7k
   await page.getByTestId('redo').click();
   await page.getByTestId('run-dc').click();
   await page.waitForFunction(() => !document.querySelector('[data-testid="report"]').classList.contains('stale'));
+  await context.close();
+});
+
+test('a run with a refused value still in the editor says the circuit ran with the old one', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('circuit-text').fill(divider);
+  await page.getByTestId('drawing').focus();
+  for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
+  await page.getByTestId('element-value').fill('4,7');
+  await page.keyboard.press('Enter');
+  assert.match(await page.getByTestId('element-value-error').textContent(), /a decimal is written with a point: 4\.7$/);
+  await page.getByTestId('run-dc').click();
+  await page.locator('[data-testid="report"] details').first().waitFor();
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent.startsWith('DC:'));
+  assert.equal(await page.getByTestId('status').textContent(), 'DC: the report is complete. R2 ran with 4700: "4,7" was refused.');
+  await page.getByTestId('run-dc').click();  // the editor shows 4700 again: nothing more to say
+  await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent === 'DC: the report is complete.');
   await context.close();
 });
