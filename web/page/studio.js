@@ -847,6 +847,12 @@ document.addEventListener('keydown', (event) => {
   if (in_field || modifier || event.altKey || $('message').open) return;
   // Escape from a tool button as from the drawing (which has taken it already).
   if (event.key === 'Escape') {
+    // From the Help or its button, Escape closes the Help.
+    if (!$('help').hidden && (event.target.closest('#help') || event.target === $('help-toggle'))) {
+      help_show(false);
+      $('help-toggle').focus();
+      return;
+    }
     if (!event.defaultPrevented) escape_step();
     return;
   }

@@ -4,7 +4,7 @@
 // when Undo or Redo goes dead, the greeting over an empty kept circuit, no
 // warning over an empty page, and the report of another circuit dimmed
 // (and the status line right when Undo or Redo comes back to the circuit run),
-// and a run that leaves a refused value out says so.
+// a run that leaves a refused value out says so, and Escape closes the Help.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -144,5 +144,17 @@ test('a run with a refused value still in the editor says the circuit ran with t
   assert.equal(await page.getByTestId('status').textContent(), 'DC: the report is complete. R2 ran with 4700: "4,7" was refused.');
   await page.getByTestId('run-dc').click();  // the editor shows 4700 again: nothing more to say
   await page.waitForFunction(() => document.querySelector('[data-testid="status"]').textContent === 'DC: the report is complete.');
+  await context.close();
+});
+
+test('Escape closes the Help opened from the keyboard, and the focus stays on its button', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('help-toggle').focus();
+  await page.keyboard.press('Enter');
+  assert.ok(await page.getByTestId('help').isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(await page.getByTestId('help').isHidden());
+  assert.equal(await page.getByTestId('help-toggle').getAttribute('aria-expanded'), 'false');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'help-toggle');
   await context.close();
 });
