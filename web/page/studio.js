@@ -485,11 +485,12 @@ function tool_hint(s) {
     status_show(SELECT_STEPS);
     return;
   }
-  const kind = KINDS[s.tool].title;
+  const title = KINDS[s.tool].title;
+  const kind = `${title[0].toUpperCase()}${title.slice(1)}`;
   if (s.tool === 'G') status_show('Ground: choose the grid point to ground.');
   else if (s.pending) status_show(`${kind} from ${s.pending}: choose the second grid point (Escape cancels).`);
-  else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first point: the + terminal.`);
-  else status_show(`${kind[0].toUpperCase()}${kind.slice(1)}: choose its first grid point.`);
+  else if (s.tool === 'E' || s.tool === 'V') status_show(`${kind}: choose its first point: the + terminal.`);
+  else status_show(`${kind}: choose its first grid point.`);
 }
 
 // Undo and Redo follow the history; a button that goes dead under the

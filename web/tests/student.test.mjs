@@ -38,6 +38,11 @@ test('choosing Select after a kind says what Select does, not what the kind wait
   const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
   await page.getByTestId('kind-V').click();
   assert.match(await page.getByTestId('status').textContent(), /^Voltmeter/);
+  const dot = await page.locator('[data-testid="drawing"] circle.grid-point[data-point="2,2"]').boundingBox();
+  await page.mouse.click(dot.x + dot.width / 2, dot.y + dot.height / 2);
+  assert.equal(await page.getByTestId('status').textContent(),
+    'Voltmeter from 2,2: choose the second grid point (Escape cancels).', 'a sentence starts with a capital');
+  await page.keyboard.press('Escape');
   await page.getByTestId('kind-select').click();
   assert.match(await page.getByTestId('status').textContent(), /^Select: click an element/);
   await page.getByTestId('kind-R').click();
@@ -46,7 +51,7 @@ test('choosing Select after a kind says what Select does, not what the kind wait
   await context.close();
 });
 
-test('on a phone a tap on a two-step resistor beside its narrow body selects it', async () => {
+test('on a phone a tap on a two-step resistor beside its narrow body selects it; grid points are wide enough for a finger', async () => {
   const { context, page } = await fresh_page({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   await page.getByTestId('circuit-text').fill(divider);
   const element = page.locator('[data-testid="drawing"] g.element[data-element="R2"]');
@@ -60,6 +65,15 @@ test('on a phone a tap on a two-step resistor beside its narrow body selects it'
   await page.getByTestId('element-editor').waitFor();
   assert.equal(await page.locator('#editor-legend').textContent(), 'resistor R2');
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-phone-tap-resistor.png') });
+  // Every grid point and terminal is a target of 24 px or more for a finger.
+  const free = page.locator('[data-testid="drawing"] circle.grid-point[data-point="4,3"]');
+  await free.scrollIntoViewIfNeeded();
+  const reached = await free.evaluate((dot) => {
+    const box = dot.getBoundingClientRect();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    return [[12, 0], [-12, 0], [0, 12], [0, -12]].map(([dx, dy]) => document.elementFromPoint(x + dx, y + dy) === dot);
+  });
+  assert.deepEqual(reached, [true, true, true, true], 'a tap 12 px off a grid point still finds it');
   await context.close();
 });
 
