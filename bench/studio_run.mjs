@@ -1,8 +1,9 @@
 // The studio's speed as a student feels it: from the click on Run DC to the
 // results on the drawing, in headless Chromium, for the divider and for a
 // circuit of 200 elements on 99 grid points, until the drawing is in the
-// page and until its frame begins; prints the median and the quartiles of each
-// in milliseconds. A benchmark, not a test: nothing fails.
+// page, until its frame begins and until that frame is painted; prints the
+// median and the quartiles of each in milliseconds. A benchmark, not a
+// test: nothing fails.
 //   node bench/studio_run.mjs [STUDIO_DIR] [RUNS]
 // STUDIO_DIR is the built studio (build-web/web), RUNS the runs of each
 // (default 41); CHROMIUM names the browser (default /usr/bin/chromium).
@@ -59,10 +60,11 @@ await page.goto(`http://127.0.0.1:${server.address().port}/`);
 await page.locator('body[data-ready="true"]').waitFor();
 
 // One click on Run DC, timed in the page until the drawing with the run's
-// voltages is in place (in the document) and until the frame that paints
-// it begins (its style, layout and paint, some 50 ms for 200 elements, come
-// after); the run is let finish (its report, its working and the status
-// line) before the next click.
+// voltages is in place (in the document), until the frame that paints it
+// begins, and until that frame's work on the page's thread (style, layout,
+// paint) has ended: a task of the highest priority posted in the frame runs
+// right after it, before the page's own tasks; the run is let finish (its
+// report, its working and the status line) before the next click.
 function timed_run() {
   return page.evaluate(() => new Promise((resolve) => {
     const drawing = document.getElementById('drawing');
@@ -74,9 +76,12 @@ function timed_run() {
       watch.disconnect();
       const placed = performance.now() - start;
       requestAnimationFrame(() => {
-        const painted = performance.now() - start;
-        const settled = () => (status.textContent ? resolve({ placed, painted }) : setTimeout(settled, 5));
-        settled();
+        const frame = performance.now() - start;
+        scheduler.postTask(() => {
+          const painted = performance.now() - start;
+          const settled = () => (status.textContent ? resolve({ placed, frame, painted }) : setTimeout(settled, 5));
+          settled();
+        }, { priority: 'user-blocking' });
       });
     });
     watch.observe(drawing, { childList: true });
@@ -94,13 +99,15 @@ for (const [name, text] of circuits) {
   await page.getByTestId('circuit-text').fill(text);
   await page.waitForTimeout(300);
   const placed = [];
+  const frame = [];
   const painted = [];
   for (let i = 0; i < runs; i++) {
     const t = await timed_run();
     placed.push(t.placed);
+    frame.push(t.frame);
     painted.push(t.painted);
   }
-  for (const [what, times] of [['in place', placed], ['its frame', painted]]) {
+  for (const [what, times] of [['in place', placed], ['its frame', frame], ['painted', painted]]) {
     times.sort((a, b) => a - b);
     console.log(`${name}, ${what}: median ${quantile(times, 0.5).toFixed(1)} ms (quartiles `
       + `${quantile(times, 0.25).toFixed(1)}..${quantile(times, 0.75).toFixed(1)} ms, ${runs} runs)`);
