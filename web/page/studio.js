@@ -460,8 +460,14 @@ function report_show(s) {
 function editor_render(s) {
   const form = $('element-editor');
   const element = s.selection && element_find(s.text, s.selection);
+  // An editor that closes under the focus (its Delete pressed) hands the
+  // focus to the drawing, where the keyboard goes on.
+  const focus_inside = form.contains(document.activeElement);
   form.hidden = !element;
-  if (!element) return;
+  if (!element) {
+    if (focus_inside) $('drawing').focus();
+    return;
+  }
   $('editor-legend').textContent = `${KINDS[element.kind].title} ${element.name}`;
   form.elements.name.value = element.name;
   form.elements.a.value = element.a ?? '';

@@ -1,7 +1,7 @@
 // The studio as a newcomer meets it, in a real headless Chromium: the
 // status line after choosing Select, a two-step resistor picked by a tap
 // on its body (or Enter on the point under it), the keyboard's focus kept
-// when Undo or Redo goes dead, the greeting over an empty kept circuit, no
+// when Delete, Undo or Redo goes dead, the greeting over an empty kept circuit, no
 // warning over an empty page, and the report of another circuit dimmed
 // (and the status line right when Undo or Redo comes back to the circuit run),
 // a run that leaves a refused value out says so, Escape closes the Help, and
@@ -79,12 +79,20 @@ test('on a phone a tap on a two-step resistor beside its narrow body selects it;
   await context.close();
 });
 
-test('the keyboard selects the element across a point with Enter, and keeps its focus past the end of the history', async () => {
+test('the keyboard selects the element across a point with Enter, and keeps its focus past Delete and the end of the history', async () => {
   const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
   await page.getByTestId('circuit-text').fill(divider);
   await page.getByTestId('drawing').focus();
   for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
   assert.equal(await page.locator('#editor-legend').textContent(), 'resistor R2', 'Enter on 3,3');
+
+  await page.getByTestId('delete').focus();
+  await page.keyboard.press('Enter');
+  assert.doesNotMatch(await page.getByTestId('circuit-text').inputValue(), /^R2 /m);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.testid), 'drawing', 'Delete hands the focus on');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Enter');  // on the drawing still: R2 again
+  assert.equal(await page.locator('#editor-legend').textContent(), 'resistor R2');
 
   await page.getByTestId('element-value').fill('1k');
   await page.keyboard.press('Enter');
