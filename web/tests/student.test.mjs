@@ -163,11 +163,13 @@ test('a run with a refused value still in the editor says the circuit ran with t
   await context.close();
 });
 
-test('Escape closes the Help opened from the keyboard, and the focus stays on its button', async () => {
+test('the Help says how to change a value; Escape closes it, and the focus stays on its button', async () => {
   const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
   await page.getByTestId('help-toggle').focus();
   await page.keyboard.press('Enter');
   assert.ok(await page.getByTestId('help').isVisible());
+  assert.match(await page.getByTestId('help').textContent(), /To change one later, choose Select and click it\./);
+  await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-help-editing.png') });
   await page.keyboard.press('Escape');
   assert.ok(await page.getByTestId('help').isHidden());
   assert.equal(await page.getByTestId('help-toggle').getAttribute('aria-expanded'), 'false');
