@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
                    (!to_stdout || (std::fflush(stdout) == 0 && std::ferror(stdout) == 0));
     cairo_surface_destroy(surface);
-    if (!written) std::fprintf(stderr, "zolmet %s: cannot write the PDF %s\n", command, shown);
+    // Standard output is said in the words of every command of the tool.
+    if (!written && std::strcmp(shown, "-") == 0) std::fputs("zolmet: cannot write to standard output\n", stderr);
+    else if (!written) std::fprintf(stderr, "zolmet %s: cannot write the PDF %s\n", command, shown);
     return drawn && written ? 0 : 1;
 }

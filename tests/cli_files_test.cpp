@@ -102,6 +102,12 @@ TEST(cli_files, every_write_that_fails_ends_with_a_message_and_exit_1) {
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(c.err, r.err);
     }
+    // The PDF is written by the tool's helper program, in the same words.
+    if (std::filesystem::exists(std::filesystem::path(ZOLMET_CLI).parent_path() / "zolmet-pdf")) {
+        shell_run r = shell(scratch_dir(), "sed /X9/d \"$D\" >ok.cir && \"$Z\" draw ok.cir - --format pdf >/dev/full");
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(cannot_write_stdout, r.err);
+    }
 }
 
 // The reader of the tool's standard output has gone, and the tool ignores
