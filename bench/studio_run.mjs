@@ -7,13 +7,8 @@
 //   node bench/studio_run.mjs [STUDIO_DIR] [RUNS]
 // STUDIO_DIR is the built studio (build-web/web), RUNS the runs of each
 // (default 41); CHROMIUM names the browser (default /usr/bin/chromium).
-import { createRequire } from 'node:module';
 import { readFile } from 'node:fs/promises';
-import http from 'node:http';
-import { extname, join } from 'node:path';
-
-const require = createRequire(new URL('../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { studio_page, studio_serve } from '../web/tests/studio_server.mjs';
 
 const studio = process.argv[2] ?? 'build-web/web';
 const runs = Number(process.argv[3] ?? 41);
@@ -36,28 +31,10 @@ function grid_circuit() {
   return `${lines.join('\n')}\n`;
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const server = http.createServer(async (request, response) => {
-  const path = new URL(request.url, 'http://studio').pathname;
-  const file = join(studio, path.endsWith('/') ? `${path}index.html` : path);
-  try {
-    const body = await readFile(file);
-    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-
-const as_root = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: as_root ? ['--no-sandbox'] : [],
-});
-const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
-await page.locator('body[data-ready="true"]').waitFor();
+// The page served and opened as the browser tests serve and open it.
+process.env.ZOLMET_STUDIO = studio;
+const served = await studio_serve();
+const page = await studio_page(await served.browser.newContext({ viewport: { width: 1280, height: 800 } }), served.origin);
 
 // One click on Run DC, timed in the page until the drawing with the run's
 // voltages is in place (in the document), until the frame that paints it
@@ -113,5 +90,4 @@ for (const [name, text] of circuits) {
       + `${quantile(times, 0.25).toFixed(1)}..${quantile(times, 0.75).toFixed(1)} ms, ${runs} runs)`);
   }
 }
-await browser.close();
-server.close();
+await served.close();

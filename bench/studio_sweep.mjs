@@ -6,39 +6,16 @@
 //   node bench/studio_sweep.mjs [STUDIO_DIR] [RUNS]
 // STUDIO_DIR is the built studio (build-web/web), RUNS the sweeps of each
 // (default 21); CHROMIUM names the browser (default /usr/bin/chromium).
-import { createRequire } from 'node:module';
 import { readFile } from 'node:fs/promises';
-import http from 'node:http';
-import { extname, join } from 'node:path';
-
-const require = createRequire(new URL('../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { studio_page, studio_serve } from '../web/tests/studio_server.mjs';
 
 const studio = process.argv[2] ?? 'build-web/web';
 const runs = Number(process.argv[3] ?? 21);
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const server = http.createServer(async (request, response) => {
-  const path = new URL(request.url, 'http://studio').pathname;
-  const file = join(studio, path.endsWith('/') ? `${path}index.html` : path);
-  try {
-    const body = await readFile(file);
-    response.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-
-const as_root = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: as_root ? ['--no-sandbox'] : [],
-});
-const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
-await page.locator('body[data-ready="true"]').waitFor();
+// The page served and opened as the browser tests serve and open it.
+process.env.ZOLMET_STUDIO = studio;
+const served = await studio_serve();
+const page = await studio_page(await served.browser.newContext({ viewport: { width: 1280, height: 800 } }), served.origin);
 
 // One click on Sweep, timed in the page until a new plot is in place.
 function timed_sweep() {
@@ -78,5 +55,4 @@ for (const [name, file, probe] of circuits) {
   console.log(`${name} (${said}): median ${quantile(times, 0.5).toFixed(1)} ms (quartiles `
     + `${quantile(times, 0.25).toFixed(1)}..${quantile(times, 0.75).toFixed(1)} ms, ${runs} sweeps)`);
 }
-await browser.close();
-server.close();
+await served.close();
