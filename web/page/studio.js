@@ -380,23 +380,35 @@ async function drawing_render(s) {
   if (at_bottom) view.scrollTop = view.scrollHeight;
 }
 
-// The drawing fills its pane, but its text never shrinks below a readable
-// size (a little smaller on a phone, held close) nor grows past a
-// comfortable one: a large grid scrolls instead.
+// The drawing fills its pane's width and, held to its aspect, its height
+// too, so the whole circuit is in view without scrolling. A small grid
+// (5 x 5 or fewer) always shows whole; on a larger one the text never
+// shrinks below a readable size (a little smaller on a phone, held close):
+// it scrolls instead. Nothing grows past a comfortable size.
 const DRAWING_SCALE_MIN = 0.75;
 const DRAWING_SCALE_MIN_NARROW = 0.6;
 const NARROW_PANE = 480;
 const DRAWING_SCALE_MAX = 1.25;
 const SMALL_GRID = 5;
 
+// The height the pane's content may take: its max-height less its border
+// (and a scrollbar, if one shows); Infinity when the pane has no limit.
+function pane_height_room(view) {
+  const most = parseFloat(getComputedStyle(view).maxHeight);
+  if (!Number.isFinite(most)) return Infinity;
+  return most - (view.offsetHeight - view.clientHeight);
+}
+
 function picture_size(picture, pane = $('drawing').clientWidth) {
-  const natural = picture.viewBox.baseVal.width;
-  if (!natural) return;
-  // A small circuit (5 columns or fewer) is never drawn below its own size.
-  const small = store.get().columns <= SMALL_GRID;
-  const smallest = pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : small ? 1 : DRAWING_SCALE_MIN;
-  const width = Math.min(Math.max(pane, natural * smallest), natural * DRAWING_SCALE_MAX);
-  picture.style.width = `${width}px`;
+  const { width: natural, height: natural_height } = picture.viewBox.baseVal;
+  if (!natural || !natural_height) return;
+  const { columns, rows } = store.get();
+  const small = columns <= SMALL_GRID && rows <= SMALL_GRID;
+  const smallest = small ? 0 : pane < NARROW_PANE ? DRAWING_SCALE_MIN_NARROW : DRAWING_SCALE_MIN;
+  // A pixel to spare against rounding, which would bring a scrollbar.
+  const fits = Math.min(pane, (pane_height_room($('drawing')) - 1) * natural / natural_height);
+  const width = Math.min(Math.max(fits, natural * smallest), natural * DRAWING_SCALE_MAX);
+  picture.style.width = `${Math.floor(width)}px`;
 }
 window.addEventListener('resize', () => {
   if ($('drawing').firstChild) picture_size($('drawing').firstChild);

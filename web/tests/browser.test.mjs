@@ -452,9 +452,11 @@ test('a way in: New, the Examples menu, Help; Fit and the grid that shrinks; lab
     const text = svg.querySelector('g.element text');
     return Number(getComputedStyle(text).fontSize.replace('px', '')) * svg.getScreenCTM().a;
   });
-  assert.ok(label_px >= 11, `labels of a 5 x 5 grid are ${label_px} px high`);
-  const overflow = await by('drawing').evaluate((d) => d.scrollWidth - d.clientWidth);
-  assert.ok(overflow <= 0, `a 5 x 5 grid fits the pane at 1280 px (${overflow} px over)`);
+  // Whole in the box under the tools at 1280 x 800, a 5 x 5 grid is drawn at
+  // about 0.82 of its size: its 11 px labels come out about 9 px.
+  assert.ok(label_px >= 8.5, `labels of a 5 x 5 grid are ${label_px} px high`);
+  const overflow = await by('drawing').evaluate((d) => [d.scrollWidth - d.clientWidth, d.scrollHeight - d.clientHeight]);
+  assert.deepEqual(overflow, [0, 0], 'a 5 x 5 grid fits the pane at 1280 x 800 both ways');
   await page.screenshot({ path: join(env.ZOLMET_SHOTS, 'studio-bridge-5x5.png') });
 
   await by('help-toggle').click();
@@ -571,7 +573,7 @@ test('a student from an empty page at 1280 x 800 and 390 x 844: the divider with
     }
     const label_px = await fresh.locator('[data-testid="drawing"] svg').evaluate((svg) =>
       Number(getComputedStyle(svg.querySelector('g.element text')).fontSize.replace('px', '')) * svg.getScreenCTM().a);
-    if (width === 1280) assert.ok(label_px >= 11, `labels are ${label_px} px high`);
+    if (width === 1280) assert.ok(label_px >= 8.5, `labels are ${label_px} px high`);
     await fresh.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-student-divider-${width}.png`) });
     assert.deepEqual(await run_clicked(fresh, 'run-dc'), { drawings: 1, reports: 1 }, 'a second click, a second run');
 

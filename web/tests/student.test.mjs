@@ -4,8 +4,9 @@
 // when Delete, Undo or Redo goes dead, the greeting over an empty kept circuit, no
 // warning over an empty page, and the report of another circuit dimmed
 // (and the status line right when Undo or Redo comes back to the circuit run),
-// a run that leaves a refused value out says so, Escape closes the Help, and
-// the exported drawing holds the ideal voltmeter and the sources' - ends.
+// a run that leaves a refused value out says so, Escape closes the Help,
+// the exported drawing holds the ideal voltmeter and the sources' - ends, and
+// a 5 x 5 grid shows whole in its box in a window and on a phone.
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -211,4 +212,28 @@ test('the exported drawing holds the ideal voltmeter, with its reading after a r
   assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
   writeFileSync(join(env.ZOLMET_SHOTS, 'studio-export-divider-voltmeter.png'), png);
   await context.close();
+});
+
+test('a 5 x 5 grid shows whole in its box, without scrolling, in a window and on a phone', async () => {
+  for (const [width, height, phone] of [[1280, 800, false], [390, 844, true]]) {
+    const { context, page } = await fresh_page({ viewport: { width, height }, hasTouch: phone, isMobile: phone });
+    await page.getByTestId('circuit-text').fill(divider);
+    await page.locator('[data-testid="drawing"] g.element[data-element="R1"]').waitFor();
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const seen = await page.getByTestId('drawing').evaluate((view) => {
+      const box = view.getBoundingClientRect();
+      const inside = (r) => r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom;
+      const parts = [...view.querySelectorAll('svg text, svg circle.grid-point')];
+      return {
+        over: [view.scrollWidth - view.clientWidth, view.scrollHeight - view.clientHeight],
+        outside: parts.filter((p) => !inside(p.getBoundingClientRect())).map((p) => p.textContent || p.dataset.point),
+        bottom: box.bottom,
+      };
+    });
+    assert.deepEqual(seen.over, [0, 0], `${width}: the box does not scroll`);
+    assert.deepEqual(seen.outside, [], `${width}: every label and grid point is inside the box`);
+    if (!phone) assert.ok(seen.bottom <= height, `${width}: the box ends in the window (${seen.bottom})`);
+    await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-5x5-whole-${width}.png`) });
+    await context.close();
+  }
 });
