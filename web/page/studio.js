@@ -199,14 +199,26 @@ function circuit_load(text, name) {
 
 let run_ticket = 0;
 
+// The AC field's frequency, or null: a prefix as in the value editor (1k,
+// 2.5MHz) is written out in the field (1000), so the report's frequency
+// and the field's agree.
+function frequency_typed(field) {
+  const plain = frequency_of(field.value);
+  if (plain !== null) return plain;
+  const read = value_read('f', field.value);
+  const freq = read.text === undefined ? null : frequency_of(read.text);
+  if (freq !== null) field.value = read.text;
+  return freq;
+}
+
 async function run(mode) {
   const s = store.get();
   let freq = null;
   if (mode === 'ac') {
-    freq = frequency_of($('frequency').value);
+    freq = frequency_typed($('frequency'));
     $('frequency').setAttribute('aria-invalid', String(freq === null));
     if (freq === null) {
-      status_show('The frequency is a plain decimal number of hertz, 0 or more, such as 50.');
+      status_show('The frequency is a number of hertz, 0 or more, such as 50 or 1k.');
       $('frequency').focus();
       return;
     }

@@ -12,7 +12,8 @@ const PREFIXES = [
 
 // The unit each kind's value may carry; meters' values are resistances.
 const OHMS = ['Ω', 'ohms', 'ohm', 'Ohm', 'Ohms'];
-const UNITS = { R: OHMS, V: OHMS, A: OHMS, C: ['F'], L: ['H'], E: ['V'] };
+// 'f' is the AC field's frequency, in hertz.
+const UNITS = { R: OHMS, V: OHMS, A: OHMS, C: ['F'], L: ['H'], E: ['V'], f: ['Hz'] };
 
 const VALUE_MAX = 22;
 const NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?/;

@@ -6,7 +6,8 @@
 // (and the status line right when Undo or Redo comes back to the circuit run),
 // a run that leaves a refused value out says so, Escape closes the Help,
 // the exported drawing holds the ideal voltmeter and the sources' - ends, and
-// a 5 x 5 grid shows whole in its box in a window and on a phone.
+// a 5 x 5 grid shows whole in its box in a window and on a phone, and the AC
+// field takes prefixes (1k).
 //   ZOLMET_STUDIO  the built studio folder (build-web/web)
 //   ZOLMET_SHOTS   where the screenshots go
 import { test, after, before } from 'node:test';
@@ -236,4 +237,23 @@ test('a 5 x 5 grid shows whole in its box, without scrolling, in a window and on
     await page.screenshot({ path: join(env.ZOLMET_SHOTS, `studio-5x5-whole-${width}.png`) });
     await context.close();
   }
+});
+
+test('the AC field takes the prefixes the value editor takes, written out before the run', async () => {
+  const { context, page } = await fresh_page({ viewport: { width: 1280, height: 800 } });
+  await page.getByTestId('circuit-text').fill(divider);
+  for (const [typed, written] of [['1k', '1000'], ['2.5 kHz', '2500'], ['50Hz', '50']]) {
+    await page.getByTestId('frequency').fill(typed);
+    await page.getByTestId('run-ac').click();
+    await page.waitForFunction((w) => document.querySelector('[data-testid="status"]').textContent === `AC at ${w} Hz: the report is complete.`, written);
+    assert.equal(await page.getByTestId('frequency').inputValue(), written);
+    assert.equal(await page.getByTestId('frequency').getAttribute('aria-invalid'), 'false');
+  }
+  for (const typed of ['1x', '-1k', '1 kF']) {
+    await page.getByTestId('frequency').fill(typed);
+    await page.getByTestId('run-ac').click();
+    assert.equal(await page.getByTestId('status').textContent(), 'The frequency is a number of hertz, 0 or more, such as 50 or 1k.');
+    assert.equal(await page.getByTestId('frequency').inputValue(), typed, `${typed} is left as typed`);
+  }
+  await context.close();
 });
