@@ -10,17 +10,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { z } from './against_tool.mjs';
 
 const env = process.env;
-if (!env.ZOLMET_TOOL || !existsSync(env.ZOLMET_TOOL)) {
-  console.log(`the native tool is missing (${env.ZOLMET_TOOL}): build it in build/ first`);
-  process.exit(env.CI === 'true' ? 1 : 77);
-}
-const { loadZolmet } = await import(pathToFileURL(join(env.ZOLMET_STUDIO, 'zolmet-api.js')));
-const z = await loadZolmet();
 
 function tool_check(file, freq) {
   const args = ['check', file, ...(freq === null ? [] : [String(freq)]), '--format', 'json'];

@@ -13,15 +13,9 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { z } from './against_tool.mjs';
 
 const env = process.env;
-if (!env.ZOLMET_TOOL || !existsSync(env.ZOLMET_TOOL)) {
-  console.log(`the native tool is missing (${env.ZOLMET_TOOL}): build it in build/ first`);
-  process.exit(env.CI === 'true' ? 1 : 77);
-}
-const { loadZolmet } = await import(pathToFileURL(join(env.ZOLMET_STUDIO, 'zolmet-api.js')));
-const z = await loadZolmet();
 const scratch = mkdtempSync(join(tmpdir(), 'zolmet-sweep-'));
 
 // The tool's sweep of file: its table, its plot, its warnings and status.
